@@ -1,0 +1,78 @@
+#include "site.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QUrl>
+
+namespace {
+
+using Status = QHttpServerResponder::StatusCode;
+
+QByteArray PageFile(const QString& name) {
+  QFile file(QStringLiteral(":/demo/") + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Reply(QHttpServerResponder& responder, Status status, const QByteArray& type, const QByteArray& body,
+           const QList<QPair<QByteArray, QByteArray>>& extra = {}) {
+  responder.writeStatusLine(status);
+  responder.writeHeader("Content-Type", type);
+  responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+  responder.writeHeader("Cache-Control", "no-store");
+  for (const auto& header : extra) responder.writeHeader(header.first, header.second);
+  responder.writeBody(body);
+}
+
+void Attachment(QHttpServerResponder& responder, const QByteArray& disposition, const QByteArray& type,
+                const QByteArray& body) {
+  Reply(responder, Status::Ok, type, body, {{"Content-Disposition", disposition}});
+}
+
+// Deterministic bytes, so a test can check a downloaded file whole.
+QByteArray PatternBytes(qsizetype size) {
+  QByteArray bytes(size, '\0');
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + (i >> 8)) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+DemoSite::DemoSite() {
+  server_.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    Serve(request, std::move(responder));
+  });
+}
+
+quint16 DemoSite::Listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+
+void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+  const QString path = request.url().path();
+  if (observer_) {
+    const QString query = request.url().query(QUrl::FullyEncoded);
+    observer_(QStringLiteral("GET ") + path + (query.isEmpty() ? QString() : QStringLiteral("?") + query));
+  }
+  const QByteArray html = "text/html; charset=utf-8";
+
+  if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile("login.html"));
+  if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));
+  if (path == "/demo/style.css") return Reply(responder, Status::Ok, "text/css; charset=utf-8", PageFile("style.css"));
+  if (path.startsWith("/demo/") && path.endsWith(".html")) {
+    const QByteArray page = PageFile(path.mid(6));
+    if (!page.isEmpty()) return Reply(responder, Status::Ok, html, page);
+  }
+  if (path == "/downloads/report") {
+    return Attachment(responder, "attachment; filename*=UTF-8''%E6%9C%88%E5%BA%A6%E6%8A%A5%E8%A1%A8.xlsx",
+                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", PatternBytes(64 * 1024));
+  }
+  if (path == "/downloads/large") {
+    return Attachment(responder, "attachment; filename=\"catalogue.bin\"", "application/octet-stream",
+                      PatternBytes(32 * 1024 * 1024));
+  }
+  if (path == "/downloads/climb") {
+    return Attachment(responder, "attachment; filename=\"../../escape.sh\"", "application/x-sh",
+                      "#!/bin/sh\necho this file should never leave Documents\n");
+  }
+  if (path == "/ping") return Reply(responder, Status::NoContent, "text/plain", QByteArray());
+  Reply(responder, Status::NotFound, html, "<html><body><h1>404</h1></body></html>");
+}

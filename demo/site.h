@@ -1,0 +1,21 @@
+// The demo merchant service: the login page and pages that exercise the client.
+#pragma once
+
+#include <QHttpServer>
+#include <QString>
+#include <functional>
+
+class DemoSite {
+ public:
+  DemoSite();
+  // 0 when the port cannot be bound on 127.0.0.1.
+  quint16 Listen(quint16 port);
+  // Called with "METHOD path?query" for every request.
+  void OnRequest(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
+
+ private:
+  void Serve(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+
+  QHttpServer server_;
+  std::function<void(const QString&)> observer_;
+};

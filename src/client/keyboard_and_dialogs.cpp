@@ -1,0 +1,60 @@
+// The space-bar hook, standard dialogs, and the geolocation and drag policies.
+#include "client/shell_client.h"
+#include "engine/cef_parser.h"
+
+namespace {
+
+constexpr int kSpaceKey = 32;
+
+std::u16string LowerAscii(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return text;
+}
+
+std::u16string HostOf(const std::string& url) {
+  CefURLParts parts;
+  if (!CefParseURL(CefString(url), parts)) return std::u16string();
+  return LowerAscii(parts.host.ToString16());
+}
+
+}  // namespace
+
+bool ShellClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, CefEventHandle, bool*) {
+  if (event.focus_on_editable_field) return false;
+  if (event.windows_key_code != kSpaceKey) return false;
+  if (event.type == KEYEVENT_RAWKEYDOWN) {
+    if (CefRefPtr<CefFrame> frame = browser->GetMainFrame())
+      frame->ExecuteJavaScript("alert('You pressed the space bar!');", "", 0);
+  }
+  return true;
+}
+
+bool ShellClient::OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, const CefString&, cef_jsdialog_type_t,
+                             const CefString&, const CefString&, CefRefPtr<CefJSDialogCallback>, bool&) {
+  return false;
+}
+
+bool ShellClient::OnBeforeUnloadDialog(CefRefPtr<CefBrowser>, const CefString&, bool,
+                                       CefRefPtr<CefJSDialogCallback>) {
+  return false;
+}
+
+void ShellClient::OnResetDialogState(CefRefPtr<CefBrowser>) {}
+
+bool ShellClient::OnFileDialog(CefRefPtr<CefBrowser>, cef_file_dialog_mode_t, const CefString&, const CefString&,
+                               const std::vector<CefString>&, CefRefPtr<CefFileDialogCallback>) {
+  return false;
+}
+
+bool ShellClient::OnRequestGeolocationPermission(CefRefPtr<CefBrowser>, const CefString& requestingUrl, int,
+                                                 CefRefPtr<CefGeolocationCallback> callback) {
+  const std::u16string requester = HostOf(requestingUrl.ToString());
+  callback->Continue(!requester.empty() && requester == HostOf(StartUrl()));
+  return true;
+}
+
+bool ShellClient::OnDragEnter(CefRefPtr<CefBrowser>, CefRefPtr<CefDragData>, CefDragOperationsMask mask) {
+  return (mask & DRAG_OPERATION_LINK) != 0;
+}

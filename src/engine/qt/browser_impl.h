@@ -1,0 +1,76 @@
+// A browser: the engine's object behind CefBrowser and CefBrowserHost.
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWidget>
+#include <optional>
+
+#include "engine/cef_browser.h"
+#include "engine/cef_client.h"
+
+namespace engine {
+
+class BrowserPage;
+class BrowserView;
+class PopupWindow;
+
+class BrowserImpl : public CefBrowser, public CefBrowserHost {
+ public:
+  BrowserImpl(CefRefPtr<CefClient> client, bool popup);
+
+  // |popupWindow| is null for a browser that lives in a platform window.
+  void Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow);
+  CefRefPtr<CefClient> Client() const { return client_; }
+  BrowserPage* Page() const;
+  BrowserView* View() const;
+
+  // The page asked to close and its unload handling let it.
+  void OnCloseRequested();
+  // The browser's window is gone: the browser closes with it.
+  void OnViewDestroyed();
+  bool IsClosed() const { return closed_; }
+
+  // While set, the main frame's URL reads this (an attempted navigation).
+  void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
+  QUrl CurrentUrl() const;
+
+  // CefBrowser
+  CefRefPtr<CefBrowserHost> GetHost() override { return this; }
+  CefRefPtr<CefFrame> GetMainFrame() override;
+  int GetIdentifier() override { return id_; }
+  bool IsPopup() override { return popup_; }
+  bool IsSame(CefRefPtr<CefBrowser> that) override { return that && that->GetIdentifier() == id_; }
+
+  // CefBrowserHost
+  CefRefPtr<CefBrowser> GetBrowser() override { return this; }
+  void CloseBrowser(bool forceClose) override;
+  void SetFocus(bool focus) override;
+  HWND GetWindowHandle() override;
+  bool IsWindowRenderingDisabled() override { return false; }
+  void NotifyMoveOrResizeStarted() override {}
+
+ private:
+  void CloseTopLevelWindow();
+
+  CefRefPtr<CefClient> client_;
+  const int id_;
+  const bool popup_;
+  QPointer<QWidget> view_;
+  QPointer<QWebEnginePage> page_;
+  QPointer<PopupWindow> popupWindow_;
+  HWND viewHandle_ = nullptr;
+  bool closed_ = false;
+  std::optional<QUrl> urlOverride_;
+
+  IMPLEMENT_REFCOUNTING(BrowserImpl);
+};
+
+// Creates a browser whose view fills a new top-level window of its own.
+CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const QSize& size);
+
+// Calls OnAfterCreated once the current callback has returned.
+void AnnounceCreated(CefRefPtr<BrowserImpl> browser);
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/qt/browser_page.h"
+
+#include <QDesktopServices>
+#include <QWebEngineHistory>
+
+#include "engine/cef_display_handler.h"
+#include "engine/cef_life_span_handler.h"
+#include "engine/cef_load_handler.h"
+#include "engine/cef_request_handler.h"
+#include "engine/qt/browser_view.h"
+#include "engine/qt/main_frame.h"
+#include "engine/qt/page_callbacks.h"
+
+namespace engine {
+
+namespace {
+
+class NavigationRequest : public CefRequest {
+ public:
+  explicit NavigationRequest(const QUrl& url) : url_(url) {}
+  CefString GetURL() override { return FromQString(url_.toString(QUrl::FullyEncoded)); }
+
+ private:
+  QUrl url_;
+  IMPLEMENT_REFCOUNTING(NavigationRequest);
+};
+
+}  // namespace
+
+bool EngineLoadsScheme(const QString& scheme) {
+  static const QStringList kLoadable = {"http", "https", "file", "data", "about", "blob", "view-source",
+                                        "qrc", "javascript", "ws", "wss", "filesystem", "chrome",
+                                        "devtools"};
+  return kLoadable.contains(scheme.toLower());
+}
+
+BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser)
+    : QWebEnginePage(profile), browser_(std::move(browser)) {
+  connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
+  connect(this, &QWebEnginePage::featurePermissionRequested, this, &BrowserPage::OnFeaturePermissionRequested);
+  connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
+  connect(this, &QWebEnginePage::windowCloseRequested, this, [this] { browser_->OnCloseRequested(); });
+  connect(this, &QWebEnginePage::quotaRequested, this, [this](QWebEngineQuotaRequest request) {
+    AnswerQuotaRequest(browser_, request);
+  });
+}
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
+  CefRefPtr<CefClient> client = browser_->Client();
+  CefRefPtr<CefLifeSpanHandler> handler = client ? client->GetLifeSpanHandler() : nullptr;
+  CefWindowInfo windowInfo;
+  CefBrowserSettings settings;
+  bool noJavascriptAccess = false;
+  if (handler && handler->OnBeforePopup(browser_.get(), browser_->GetMainFrame(), CefString(), CefString(),
+                                        CefPopupFeatures(), windowInfo, client, settings, &noJavascriptAccess))
+    return nullptr;
+  const QSize size = browser_->View() ? browser_->View()->window()->size() : QSize(1024, 768);
+  CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, size);
+  return popup ? popup->Page() : nullptr;
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,
+                                           const QString& sourceId) {
+  CefRefPtr<CefClient> client = browser_->Client();
+  if (CefRefPtr<CefDisplayHandler> handler = client ? client->GetDisplayHandler() : nullptr)
+    handler->OnConsoleMessage(browser_.get(), FromQString(message), FromQString(sourceId), lineNumber);
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  CefRefPtr<CefClient> client = browser_->Client();
+  CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+
+  if (!EngineLoadsScheme(url.scheme())) {
+    bool allowOsExecution = false;
+    if (handler) handler->OnProtocolExecution(browser_.get(), FromQString(url.toString()), allowOsExecution);
+    if (allowOsExecution) QDesktopServices::openUrl(url);
+    if (isMainFrame) ReportUnknownScheme(url);
+    return false;
+  }
+
+  if (handler) {
+    CefRefPtr<CefRequest> request(new NavigationRequest(url));
+    if (handler->OnBeforeBrowse(browser_.get(), browser_->GetMainFrame(), request, type == NavigationTypeRedirect))
+      return false;
+  }
+  return true;
+}
+
+void BrowserPage::ReportUnknownScheme(const QUrl& url) {
+  CefRefPtr<CefClient> client = browser_->Client();
+  CefRefPtr<CefLoadHandler> handler = client ? client->GetLoadHandler() : nullptr;
+  if (!handler) return;
+  // During the report the frame reads the URL it tried to reach.
+  browser_->SetUrlOverride(url);
+  handler->OnLoadError(browser_.get(), browser_->GetMainFrame(), ERR_UNKNOWN_URL_SCHEME,
+                       "net::ERR_UNKNOWN_URL_SCHEME", FromQString(url.toString(QUrl::FullyEncoded)));
+  browser_->SetUrlOverride(std::nullopt);
+}
+
+void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+  CefRefPtr<CefClient> client = browser_->Client();
+  CefRefPtr<CefLoadHandler> handler = client ? client->GetLoadHandler() : nullptr;
+  if (!handler) return;
+  switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+      handler->OnLoadingStateChange(browser_.get(), true, history()->canGoBack(), history()->canGoForward());
+      handler->OnLoadStart(browser_.get(), browser_->GetMainFrame());
+      break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+      handler->OnLoadEnd(browser_.get(), browser_->GetMainFrame(), 200);
+      handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
+      break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+      // An HTTP error status is a page that loaded.
+      if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        handler->OnLoadError(browser_.get(), browser_->GetMainFrame(), static_cast<cef_errorcode_t>(info.errorCode()),
+                             FromQString(info.errorString()), FromQString(info.url().toString(QUrl::FullyEncoded)));
+      }
+      handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
+      break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+      handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
+      break;
+  }
+}
+
+void BrowserPage::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {
+  if (feature == Geolocation) {
+    AnswerGeolocationRequest(browser_, this, origin);
+    return;
+  }
+  // No other feature is handed to pages.
+  setFeaturePermission(origin, feature, PermissionDeniedByUser);
+}
+
+void BrowserPage::OnRenderProcessTerminated(RenderProcessTerminationStatus status, int) {
+  if (status == NormalTerminationStatus) return;
+  CefRefPtr<CefClient> client = browser_->Client();
+  CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+  if (!handler) return;
+  const cef_termination_status_t mapped = status == KilledTerminationStatus   ? TS_PROCESS_WAS_KILLED
+                                          : status == CrashedTerminationStatus ? TS_PROCESS_CRASHED
+                                                                               : TS_ABNORMAL_TERMINATION;
+  handler->OnRenderProcessTerminated(browser_.get(), mapped);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The page of one browser: turns the engine's page events into handler calls.
+#pragma once
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+
+#include "engine/qt/browser_impl.h"
+
+namespace engine {
+
+class BrowserPage : public QWebEnginePage {
+ public:
+  BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser);
+  CefRefPtr<BrowserImpl> Browser() const { return browser_; }
+
+ protected:
+  QWebEnginePage* createWindow(WebWindowType type) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                const QString& sourceId) override;
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+  bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+  bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                        QString* result) override;
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                          const QStringList& acceptedMimeTypes) override;
+
+ private:
+  void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+  void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
+  void OnRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
+  void ReportUnknownScheme(const QUrl& url);
+
+  CefRefPtr<BrowserImpl> browser_;
+};
+
+// Schemes the engine loads itself; any other goes through protocol execution.
+bool EngineLoadsScheme(const QString& scheme);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/qt/browser_view.h"
+
+#include <QChildEvent>
+#include <QDragEnterEvent>
+
+#include "engine/cef_drag_handler.h"
+
+namespace engine {
+
+namespace {
+
+CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
+  CefDragOperationsMask mask = DRAG_OPERATION_NONE;
+  if (actions & Qt::CopyAction) mask |= DRAG_OPERATION_COPY;
+  if (actions & Qt::LinkAction) mask |= DRAG_OPERATION_LINK;
+  if (actions & Qt::MoveAction) mask |= DRAG_OPERATION_MOVE;
+  return mask;
+}
+
+}  // namespace
+
+BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {}
+
+void BrowserView::dragEnterEvent(QDragEnterEvent* event) {
+  // Drags from inside the page are the page's own business.
+  const bool external = event->source() == nullptr;
+  if (external && browser_) {
+    CefRefPtr<CefClient> client = browser_->Client();
+    CefRefPtr<CefDragHandler> handler = client ? client->GetDragHandler() : nullptr;
+    if (handler && handler->OnDragEnter(browser_, nullptr, ToOperationsMask(event->possibleActions()))) {
+      event->ignore();
+      return;
+    }
+  }
+  QWebEngineView::dragEnterEvent(event);
+}
+
+bool BrowserView::event(QEvent* event) {
+  // The engine replaces its focus proxy after a renderer restart.
+  if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished ||
+      event->type() == QEvent::Polish)
+    WatchFocusProxy();
+  return QWebEngineView::event(event);
+}
+
+void BrowserView::WatchFocusProxy() {
+  QWidget* proxy = focusProxy();
+  if (!proxy || proxy == watchedProxy_) return;
+  if (watchedProxy_) watchedProxy_->removeEventFilter(this);
+  watchedProxy_ = proxy;
+  proxy->installEventFilter(this);
+}
+
+}  // namespace engine

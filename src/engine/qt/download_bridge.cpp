@@ -1,0 +1,117 @@
+#include "engine/qt/download_bridge.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
+
+#include "engine/cef_download_handler.h"
+#include "engine/qt/browser_page.h"
+#include "engine/qt/browser_view.h"
+#include "engine/qt/main_frame.h"
+
+namespace engine {
+
+namespace {
+
+class DownloadItem : public CefDownloadItem {
+ public:
+  explicit DownloadItem(QWebEngineDownloadRequest* request) : request_(request) {}
+  bool IsInProgress() override { return request_ && request_->state() == QWebEngineDownloadRequest::DownloadInProgress; }
+  bool IsComplete() override { return request_ && request_->state() == QWebEngineDownloadRequest::DownloadCompleted; }
+  bool IsCanceled() override { return request_ && request_->state() == QWebEngineDownloadRequest::DownloadCancelled; }
+  int64_t GetReceivedBytes() override { return request_ ? request_->receivedBytes() : 0; }
+  int64_t GetTotalBytes() override { return request_ ? request_->totalBytes() : -1; }
+  CefString GetFullPath() override {
+    return request_ ? FromQString(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()))
+                    : CefString();
+  }
+  CefString GetSuggestedFileName() override { return request_ ? FromQString(request_->downloadFileName()) : CefString(); }
+
+ private:
+  QPointer<QWebEngineDownloadRequest> request_;
+  IMPLEMENT_REFCOUNTING(DownloadItem);
+};
+
+class BeforeDownloadCallback : public CefBeforeDownloadCallback {
+ public:
+  BeforeDownloadCallback(QWebEngineDownloadRequest* request, QWidget* dialogParent)
+      : request_(request), dialogParent_(dialogParent) {}
+
+  void Continue(const CefString& downloadPath, bool showDialog) override {
+    if (answered_ || !request_) return;
+    answered_ = true;
+    QString target = ToQString(downloadPath);
+    if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
+    if (showDialog) target = QFileDialog::getSaveFileName(dialogParent_, QString(), target);
+    if (!request_) return;
+    if (target.isEmpty()) {
+      request_->cancel();
+      return;
+    }
+    // Directory and bare name are always set: the raw suggestion may climb out.
+    const QFileInfo chosen(target);
+    request_->setDownloadDirectory(chosen.absolutePath());
+    request_->setDownloadFileName(chosen.fileName());
+    request_->accept();
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  QPointer<QWebEngineDownloadRequest> request_;
+  QPointer<QWidget> dialogParent_;
+  bool answered_ = false;
+  IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
+};
+
+class DownloadItemCallback : public CefDownloadItemCallback {
+ public:
+  explicit DownloadItemCallback(QWebEngineDownloadRequest* request) : request_(request) {}
+  void Cancel() override {
+    if (request_) request_->cancel();
+  }
+
+ private:
+  QPointer<QWebEngineDownloadRequest> request_;
+  IMPLEMENT_REFCOUNTING(DownloadItemCallback);
+};
+
+void ReportUpdates(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
+                   CefRefPtr<CefDownloadHandler> handler) {
+  CefRefPtr<CefDownloadItem> item(new DownloadItem(request));
+  CefRefPtr<CefDownloadItemCallback> callback(new DownloadItemCallback(request));
+  const auto update = [browser, handler, item, callback] {
+    handler->OnDownloadUpdated(browser.get(), item, callback);
+  };
+  QObject::connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, request, update);
+  QObject::connect(request, &QWebEngineDownloadRequest::stateChanged, request, update);
+}
+
+void OnDownloadRequested(QWebEngineDownloadRequest* request) {
+  auto* page = dynamic_cast<BrowserPage*>(request->page());
+  CefRefPtr<BrowserImpl> browser = page ? page->Browser() : nullptr;
+  CefRefPtr<CefClient> client = browser ? browser->Client() : nullptr;
+  CefRefPtr<CefDownloadHandler> handler = client ? client->GetDownloadHandler() : nullptr;
+  if (!handler) {
+    request->cancel();
+    return;
+  }
+  // Decided inside the signal: an answer given later finds the download cancelled.
+  CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(request, browser->View()));
+  CefRefPtr<CefDownloadItem> item(new DownloadItem(request));
+  handler->OnBeforeDownload(browser.get(), item, FromQString(request->downloadFileName()), callback.get());
+  if (!callback->Answered()) {
+    request->cancel();
+    return;
+  }
+  if (request->state() != QWebEngineDownloadRequest::DownloadCancelled) ReportUpdates(request, browser, handler);
+}
+
+}  // namespace
+
+void ConnectDownloads(QWebEngineProfile& profile) {
+  QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile, &OnDownloadRequested);
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Keys are offered to the client before the page sees them.
+#include <QKeyEvent>
+
+#include "engine/cef_keyboard_handler.h"
+#include "engine/qt/browser_view.h"
+
+namespace engine {
+
+namespace {
+
+int WindowsKeyCode(const QKeyEvent& event) {
+  const int key = event.key();
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+  switch (key) {
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: break;
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+  return 0;
+}
+
+uint32_t Modifiers(const QKeyEvent& event) {
+  uint32_t modifiers = 0;
+  if (event.modifiers() & Qt::ShiftModifier) modifiers |= 1 << 1;
+  if (event.modifiers() & Qt::ControlModifier) modifiers |= 1 << 2;
+  if (event.modifiers() & Qt::AltModifier) modifiers |= 1 << 3;
+  return modifiers;
+}
+
+}  // namespace
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::KeyPress;
+  if ((!press && event->type() != QEvent::KeyRelease) || !browser_ || watched != watchedProxy_)
+    return QWebEngineView::eventFilter(watched, event);
+
+  CefRefPtr<BrowserImpl> browser(browser_);
+  CefRefPtr<CefClient> client = browser->Client();
+  CefRefPtr<CefKeyboardHandler> handler = client ? client->GetKeyboardHandler() : nullptr;
+  if (!handler) return false;
+
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  CefKeyEvent cefEvent;
+  cefEvent.modifiers = Modifiers(key);
+  cefEvent.windows_key_code = WindowsKeyCode(key);
+  cefEvent.native_key_code = static_cast<int>(key.nativeScanCode());
+  cefEvent.is_system_key = (key.modifiers() & Qt::AltModifier) ? 1 : 0;
+  // The engine tells the focus proxy whether the focused element takes text.
+  cefEvent.focus_on_editable_field = watchedProxy_->testAttribute(Qt::WA_InputMethodEnabled) ? 1 : 0;
+  const QString text = key.text();
+  if (!text.isEmpty()) {
+    cefEvent.character = text.at(0).unicode();
+    cefEvent.unmodified_character = cefEvent.character;
+  }
+
+  bool shortcut = false;
+  if (!press) {
+    cefEvent.type = KEYEVENT_KEYUP;
+    return handler->OnPreKeyEvent(browser.get(), cefEvent, event, &shortcut);
+  }
+  cefEvent.type = KEYEVENT_RAWKEYDOWN;
+  if (handler->OnPreKeyEvent(browser.get(), cefEvent, event, &shortcut)) return true;
+  if (!text.isEmpty()) {
+    CefKeyEvent charEvent = cefEvent;
+    charEvent.type = KEYEVENT_CHAR;
+    charEvent.windows_key_code = cefEvent.character;
+    if (handler->OnPreKeyEvent(browser.get(), charEvent, event, &shortcut)) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/qt/page_callbacks.h"
+
+#include "engine/cef_geolocation_handler.h"
+#include "engine/cef_request_handler.h"
+#include "engine/qt/main_frame.h"
+
+namespace engine {
+
+namespace {
+
+// Each callback answers once; an unanswered request is refused when the callback goes.
+class QuotaCallback : public CefQuotaCallback {
+ public:
+  explicit QuotaCallback(QWebEngineQuotaRequest request) : request_(std::move(request)) {}
+  ~QuotaCallback() override { Answer(false); }
+  void Continue(bool allow) override { Answer(allow); }
+  void Cancel() override { Answer(false); }
+
+ private:
+  void Answer(bool allow) {
+    if (answered_) return;
+    answered_ = true;
+    if (allow)
+      request_.accept();
+    else
+      request_.reject();
+  }
+  QWebEngineQuotaRequest request_;
+  bool answered_ = false;
+  IMPLEMENT_REFCOUNTING(QuotaCallback);
+};
+
+class GeolocationCallback : public CefGeolocationCallback {
+ public:
+  GeolocationCallback(QWebEnginePage* page, const QUrl& origin) : page_(page), origin_(origin) {}
+  ~GeolocationCallback() override { Answer(false); }
+  void Continue(bool allow) override { Answer(allow); }
+
+ private:
+  void Answer(bool allow) {
+    if (answered_ || !page_) return;
+    answered_ = true;
+    page_->setFeaturePermission(origin_, QWebEnginePage::Geolocation,
+                                allow ? QWebEnginePage::PermissionGrantedByUser
+                                      : QWebEnginePage::PermissionDeniedByUser);
+  }
+  QPointer<QWebEnginePage> page_;
+  QUrl origin_;
+  bool answered_ = false;
+  IMPLEMENT_REFCOUNTING(GeolocationCallback);
+};
+
+int NextGeolocationRequestId() {
+  static int next = 0;
+  return ++next;
+}
+
+}  // namespace
+
+void AnswerQuotaRequest(CefRefPtr<BrowserImpl> browser, QWebEngineQuotaRequest request) {
+  CefRefPtr<CefClient> client = browser->Client();
+  CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+  const CefString origin = FromQString(request.origin().toString());
+  const int64_t size = request.requestedSize();
+  CefRefPtr<CefQuotaCallback> callback(new QuotaCallback(std::move(request)));
+  if (!handler || !handler->OnQuotaRequest(browser.get(), origin, size, callback)) callback->Cancel();
+}
+
+void AnswerGeolocationRequest(CefRefPtr<BrowserImpl> browser, QWebEnginePage* page, const QUrl& origin) {
+  CefRefPtr<CefClient> client = browser->Client();
+  CefRefPtr<CefGeolocationHandler> handler = client ? client->GetGeolocationHandler() : nullptr;
+  CefRefPtr<CefGeolocationCallback> callback(new GeolocationCallback(page, origin));
+  if (!handler || !handler->OnRequestGeolocationPermission(browser.get(), FromQString(origin.toString()),
+                                                           NextGeolocationRequestId(), callback))
+    callback->Continue(false);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "platform/qt/frame_widget.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "platform/qt/platform_window.h"
+#include "platform/win_api.h"
+
+FrameWidget::FrameWidget(QWidget* parent, WNDPROC proc) : QWidget(parent), proc_(proc) {}
+
+LRESULT FrameWidget::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!LiveWindow(hwnd_)) return 0;
+  return proc_(hwnd_, message, wParam, lParam);
+}
+
+void FrameWidget::SendSize() {
+  WPARAM kind = SIZE_RESTORED;
+  if (isMinimized())
+    kind = SIZE_MINIMIZED;
+  else if (isMaximized())
+    kind = SIZE_MAXIMIZED;
+  Send(WM_SIZE, kind, MAKELPARAM(width(), height()));
+}
+
+void FrameWidget::SetWindowClass(std::string instance, std::string cls) {
+  instanceName_ = std::move(instance);
+  className_ = std::move(cls);
+  if (testAttribute(Qt::WA_WState_Created)) SetX11WindowClass(this, instanceName_, className_);
+}
+
+bool FrameWidget::event(QEvent* event) {
+  // Embedding the browser re-creates the native window with the toolkit's class.
+  if (event->type() == QEvent::WinIdChange && isWindow()) {
+    if (!className_.empty()) SetX11WindowClass(this, instanceName_, className_);
+    // The window manager meets the new native window without its old state.
+    if (isVisible()) stateToRestore_ = windowState();
+  }
+  if (event->type() == QEvent::WindowActivate) Send(WM_SETFOCUS);
+  return QWidget::event(event);
+}
+
+void FrameWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  SendSize();
+}
+
+void FrameWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  Send(WM_MOVE, 0, MAKELPARAM(x(), y()));
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (stateToRestore_ && windowState() != *stateToRestore_) {
+    const Qt::WindowStates state = *stateToRestore_;
+    stateToRestore_.reset();
+    setWindowState(state);
+    return;
+  }
+  stateToRestore_.reset();
+  if (isMinimized()) SendSize();
+}
+
+void FrameWidget::paintEvent(QPaintEvent*) {
+  PlatformWindow* window = LiveWindow(hwnd_);
+  if (!window) return;
+  window->eraseRequested = false;
+  Send(WM_ERASEBKGND);
+  if (window->eraseRequested) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+  }
+  Send(WM_PAINT);
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  PlatformWindow* window = LiveWindow(hwnd_);
+  if (window) Send(WM_CLOSE);
+  // The close goes ahead only if the procedure destroyed the window.
+  if (LiveWindow(hwnd_))
+    event->ignore();
+  else
+    event->accept();
+}

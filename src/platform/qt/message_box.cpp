@@ -1,0 +1,16 @@
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/platform_window.h"
+#include "platform/win_api.h"
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  QMessageBox box(WidgetOf(owner));
+  box.setWindowTitle(caption ? QString::fromWCharArray(caption) : QString());
+  box.setText(text ? QString::fromWCharArray(text) : QString());
+  box.setIcon((type & MB_ICONQUESTION) ? QMessageBox::Question : QMessageBox::NoIcon);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+}
