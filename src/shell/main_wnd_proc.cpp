@@ -53,6 +53,8 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       OnCreate(hwnd);
       return 0;
     case WM_DESTROY:
+      // Without a browser no close will ever end the loop, so the frame does.
+      if (browsersAlive == 0) CefQuitMessageLoop();
       return 0;
     case WM_MOVE:
     case WM_MOVING:

@@ -77,8 +77,8 @@ void BrowserImpl::OnViewDestroyed() {
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> self(this);
-  if (CefRefPtr<CefLifeSpanHandler> handler = client_ ? client_->GetLifeSpanHandler() : nullptr)
-    handler->OnBeforeClose(self);
+  CefRefPtr<CefLifeSpanHandler> handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
+  if (handler && announced_) handler->OnBeforeClose(self);
   if (page_) page_->deleteLater();
 }
 
@@ -93,6 +93,7 @@ HWND BrowserImpl::GetWindowHandle() { return IsWindow(viewHandle_) ? viewHandle_
 void AnnounceCreated(CefRefPtr<BrowserImpl> browser) {
   CefPostTask(TID_UI, CefCreateClosureTask([browser] {
                 if (browser->IsClosed()) return;
+                browser->MarkAnnounced();
                 CefRefPtr<CefClient> client = browser->Client();
                 if (CefRefPtr<CefLifeSpanHandler> handler = client ? client->GetLifeSpanHandler() : nullptr)
                   handler->OnAfterCreated(browser.get());

@@ -31,6 +31,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // The browser's window is gone: the browser closes with it.
   void OnViewDestroyed();
   bool IsClosed() const { return closed_; }
+  // The client has been told of this browser; only then is it told of the close.
+  void MarkAnnounced() { announced_ = true; }
 
   // While set, the main frame's URL reads this (an attempted navigation).
   void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
@@ -62,6 +64,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   QPointer<PopupWindow> popupWindow_;
   HWND viewHandle_ = nullptr;
   bool closed_ = false;
+  bool announced_ = false;
   std::optional<QUrl> urlOverride_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);

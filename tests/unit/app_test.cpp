@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "app/shell_app.h"
+#include "fake_world.h"
+
+namespace {
+
+class Registrar : public CefSchemeRegistrar {
+ public:
+  bool AddCustomScheme(const CefString&, bool, bool, bool) override {
+    ++calls;
+    return true;
+  }
+  int calls = 0;
+  IMPLEMENT_REFCOUNTING(Registrar);
+};
+
+class LoadHandler : public CefLoadHandler {
+  IMPLEMENT_REFCOUNTING(LoadHandler);
+};
+
+// Records its calls in the shared log and answers as told.
+class Hook : public RenderProcessHook, public BrowserProcessHook {
+ public:
+  Hook(std::string name, bool answer, CefRefPtr<CefLoadHandler> handler = nullptr)
+      : name_(std::move(name)), answer_(answer), handler_(handler) {}
+  bool OnBeforeNavigation(CefRefPtr<ShellApp> app, CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefRequest>,
+                          cef_navigation_type_t, bool) override {
+    Note("nav", app);
+    return answer_;
+  }
+  bool OnProcessMessageReceived(CefRefPtr<ShellApp> app, CefRefPtr<CefBrowser>, CefProcessId,
+                                CefRefPtr<CefProcessMessage>) override {
+    Note("msg", app);
+    return answer_;
+  }
+  CefRefPtr<CefLoadHandler> GetLoadHandler(CefRefPtr<ShellApp> app) override {
+    Note("load", app);
+    return handler_;
+  }
+  void OnWebKitInitialized(CefRefPtr<ShellApp> app) override { Note("webkit", app); }
+  void OnContextInitialized(CefRefPtr<ShellApp> app) override { Note("context", app); }
+
+ private:
+  void Note(const std::string& what, const CefRefPtr<ShellApp>& app) {
+    World().log.push_back(what + ":" + name_ + (app ? "" : "(no app)"));
+  }
+  std::string name_;
+  bool answer_;
+  CefRefPtr<CefLoadHandler> handler_;
+  IMPLEMENT_REFCOUNTING(Hook);
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetWorld(); }
+
+  // Hooks are walked in address order, so the expected order is taken from it.
+  CefRefPtr<ShellApp> AppWith(std::vector<CefRefPtr<Hook>> hooks) {
+    ShellApp::RenderHookSet render;
+    ShellApp::BrowserHookSet browser;
+    for (auto& h : hooks) {
+      render.insert(CefRefPtr<RenderProcessHook>(h.get()));
+      browser.insert(CefRefPtr<BrowserProcessHook>(h.get()));
+    }
+    std::sort(hooks.begin(), hooks.end(), [](const auto& a, const auto& b) {
+      return static_cast<RenderProcessHook*>(a.get()) < static_cast<RenderProcessHook*>(b.get());
+    });
+    ordered = hooks;
+    return new ShellApp(browser, render);
+  }
+  std::vector<CefRefPtr<Hook>> ordered;
+};
+
+TEST_F(AppTest, SchemesAreRegisteredAsCookieSchemesAndHandedOverBeforeAnyHook) {
+  CefRefPtr<ShellApp> app = AppWith({new Hook("a", false)});
+  CefRefPtr<Registrar> registrar(new Registrar);
+  app->OnRegisterCustomSchemes(registrar.get());
+  EXPECT_EQ(registrar->calls, 0);
+  ASSERT_EQ(app->CookieSchemes().size(), 2u);
+  EXPECT_EQ(app->CookieSchemes()[0].ToString(), "http");
+  EXPECT_EQ(app->CookieSchemes()[1].ToString(), "https");
+
+  app->OnContextInitialized();
+  EXPECT_EQ(World().cookieSchemes, (std::vector<std::u16string>{u"http", u"https"}));
+  EXPECT_EQ(World().log, (std::vector<std::string>{"cookies.SetSupportedSchemes", "context:a"}));
+}
+
+TEST_F(AppTest, WithoutHooksEveryCallbackGivesTheNeutralAnswer) {
+  CefRefPtr<ShellApp> app(new ShellApp);
+  EXPECT_NE(app->GetBrowserProcessHandler(), nullptr);
+  EXPECT_NE(app->GetRenderProcessHandler(), nullptr);
+  EXPECT_EQ(app->GetResourceBundleHandler(), nullptr);
+  EXPECT_EQ(app->GetPrintHandler(), nullptr);
+  EXPECT_EQ(app->GetLoadHandler(), nullptr);
+  EXPECT_FALSE(app->OnBeforeNavigation(nullptr, nullptr, nullptr, NAVIGATION_LINK_CLICKED, false));
+  EXPECT_FALSE(app->OnProcessMessageReceived(nullptr, PID_RENDERER, nullptr));
+}
+
+TEST_F(AppTest, ATrueAnswerEndsTheWalk) {
+  CefRefPtr<ShellApp> app = AppWith({new Hook("x", true), new Hook("y", true)});
+  EXPECT_TRUE(app->OnBeforeNavigation(nullptr, nullptr, nullptr, NAVIGATION_OTHER, false));
+  EXPECT_TRUE(app->OnProcessMessageReceived(nullptr, PID_RENDERER, nullptr));
+  EXPECT_EQ(World().log.size(), 2u);  // only the first hook in address order was asked
+
+  World().log.clear();
+  CefRefPtr<ShellApp> quiet = AppWith({new Hook("p", false), new Hook("q", false)});
+  EXPECT_FALSE(quiet->OnBeforeNavigation(nullptr, nullptr, nullptr, NAVIGATION_OTHER, false));
+  quiet->OnWebKitInitialized();
+  EXPECT_EQ(World().log.size(), 4u);  // every hook, with the app passed first
+  for (const auto& entry : World().log) EXPECT_EQ(entry.find("(no app)"), std::string::npos);
+}
+
+TEST_F(AppTest, TheFirstNonNullLoadHandlerWinsAndNullDoesNotStopTheWalk) {
+  CefRefPtr<ShellApp> allNull = AppWith({new Hook("a", false), new Hook("b", false)});
+  EXPECT_EQ(allNull->GetLoadHandler(), nullptr);
+  EXPECT_EQ(World().log.size(), 2u);
+
+  World().log.clear();
+  CefRefPtr<ShellApp> app = AppWith({new Hook("a", false, new LoadHandler), new Hook("b", false, new LoadHandler)});
+  CefRefPtr<CefLoadHandler> got = app->GetLoadHandler();
+  EXPECT_EQ(got, ordered[0]->GetLoadHandler(nullptr));
+  EXPECT_EQ(World().log.size(), 2u);  // the first hook, then our own check above
+}
+
+TEST_F(AppTest, TheApplicationObjectIsDestroyedExactlyAtItsLastRelease) {
+  static int destroyed = 0;
+  struct Counted : ShellApp {
+    ~Counted() override { ++destroyed; }
+  };
+  destroyed = 0;
+  ShellApp* app = new Counted;
+  app->AddRef();
+  app->AddRef();
+  EXPECT_FALSE(app->HasOneRef());
+  EXPECT_FALSE(app->Release());
+  EXPECT_TRUE(app->HasOneRef());
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_TRUE(app->Release());
+  EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace

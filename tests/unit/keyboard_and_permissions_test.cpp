@@ -1,0 +1,103 @@
+#include "system_test.h"
+
+namespace {
+
+class Answer : public CefGeolocationCallback {
+ public:
+  void Continue(bool allow) override { answers.push_back(allow); }
+  std::vector<bool> answers;
+  IMPLEMENT_REFCOUNTING(Answer);
+};
+
+TEST(SpaceBar, IsTakenFromThePageOutsideTextFieldsWithOneAlertPerPress) {
+  struct Case {
+    cef_key_event_type_t type;
+    int key;
+    int editable;
+    bool consumed;
+    bool alert;
+  } cases[] = {
+      {KEYEVENT_RAWKEYDOWN, 32, 0, true, true}, {KEYEVENT_KEYDOWN, 32, 0, true, false},
+      {KEYEVENT_KEYUP, 32, 0, true, false},     {KEYEVENT_CHAR, 32, 0, true, false},
+      {KEYEVENT_RAWKEYDOWN, 32, 1, false, false}, {KEYEVENT_CHAR, 32, 1, false, false},
+      {KEYEVENT_RAWKEYDOWN, 13, 0, false, false}, {KEYEVENT_RAWKEYDOWN, 0x41, 0, false, false},
+      {KEYEVENT_RAWKEYDOWN, 0x28, 0, false, false},
+  };
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  for (const Case& c : cases) {
+    CefRefPtr<FakeBrowser> browser(new FakeBrowser(1, false));
+    CefKeyEvent event;
+    event.type = c.type;
+    event.windows_key_code = c.key;
+    event.focus_on_editable_field = c.editable;
+    event.modifiers = 1 << 2;  // Ctrl does not matter
+    bool shortcut = false;
+    EXPECT_EQ(client->OnPreKeyEvent(browser.get(), event, nullptr, &shortcut), c.consumed) << c.type << "/" << c.key;
+    EXPECT_FALSE(shortcut);
+    if (c.alert) {
+      EXPECT_EQ(browser->frame->scripts, std::vector<std::string>{"alert('You pressed the space bar!');"});
+      EXPECT_EQ(browser->frame->scriptUrls, std::vector<std::string>{""});
+      EXPECT_EQ(browser->frame->startLines, std::vector<int>{0});
+    } else {
+      EXPECT_TRUE(browser->frame->scripts.empty());
+    }
+  }
+}
+
+TEST(SpaceBar, IsStillConsumedWhenTheBrowserHasNoMainFrame) {
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  CefRefPtr<FakeBrowser> browser(new FakeBrowser(1, false));
+  browser->hasFrame = false;
+  CefKeyEvent event;
+  event.windows_key_code = 32;
+  EXPECT_TRUE(client->OnPreKeyEvent(browser.get(), event, nullptr, nullptr));
+}
+
+TEST(DragPolicy, RefusesExternalDragsThatOfferLink) {
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  struct Case {
+    unsigned mask;
+    bool refused;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {17, false}, {63, true}};
+  for (const Case& c : cases) EXPECT_EQ(client->OnDragEnter(nullptr, nullptr, c.mask), c.refused) << c.mask;
+}
+
+TEST(Geolocation, OnlyTheMerchantsOwnHostIsGrantedWithoutAPrompt) {
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));  // host merchant.test
+  struct Case {
+    std::string url;
+    bool granted;
+  } cases[] = {
+      {"http://merchant.test:8080/orders", true},
+      {"https://MERCHANT.Test/x", true},
+      {"http://merchant.test.evil.example/", false},
+      {"http://evil.example/merchant.test", false},
+      {"http://merchant.test@evil.example/", false},
+      {"http://evil.example/?h=merchant.test", false},
+      {"file:///merchant.test/x", false},
+      {"", false},
+      {"not a url", false},
+      {"data:text/html,merchant.test", false},
+  };
+  for (const Case& c : cases) {
+    CefRefPtr<Answer> answer(new Answer);
+    EXPECT_TRUE(client->OnRequestGeolocationPermission(nullptr, c.url, 7, answer.get()));
+    EXPECT_EQ(answer->answers, std::vector<bool>{c.granted}) << c.url;
+  }
+}
+
+TEST(Dialogs, AreAllLeftToTheStandardOnes) {
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  bool suppress = false;
+  EXPECT_FALSE(client->OnJSDialog(nullptr, "", "", JSDIALOGTYPE_PROMPT, "m", "d", nullptr, suppress));
+  EXPECT_FALSE(suppress);
+  EXPECT_FALSE(client->OnBeforeUnloadDialog(nullptr, "", false, nullptr));
+  EXPECT_FALSE(client->OnFileDialog(nullptr, FILE_DIALOG_OPEN, "", "", {}, nullptr));
+  CefRect rect{1, 2, 3, 4};
+  EXPECT_FALSE(client->GetViewRect(nullptr, rect));
+  EXPECT_FALSE(client->GetRootScreenRect(nullptr, rect));
+  EXPECT_EQ(rect, (CefRect{1, 2, 3, 4}));
+  EXPECT_FALSE(client->StartDragging(nullptr, nullptr, DRAG_OPERATION_COPY, 0, 0));
+}
+
+}  // namespace
