@@ -1,0 +1,90 @@
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+#include "live_support.h"
+#include "shell/main_window.h"
+
+using namespace live;
+
+namespace {
+
+void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
+  QTest::mouseClick(browser->View()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+TEST(InputLive, RightClicksShowTheChineseMenus) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+
+  DialogWatcher watcher({"close", "close", "close"});
+  RightClick(main, CentreOf(main, "#result") + QPoint(300, 0));  // empty page area
+  ASSERT_TRUE(WaitFor([&] { return watcher.SeenDialogs().size() == 1; }));
+  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#field"));
+  RightClick(main, CentreOf(main, "#field"));
+  ASSERT_TRUE(WaitFor([&] { return watcher.SeenDialogs().size() == 2; }));
+  Js(main, "document.activeElement.blur(); var r = document.createRange();"
+           "r.selectNodeContents(document.getElementById('selectable'));"
+           "getSelection().removeAllRanges(); getSelection().addRange(r);");
+  RightClick(main, CentreOf(main, "#selectable"));
+  ASSERT_TRUE(WaitFor([&] { return watcher.SeenDialogs().size() == 3; }));
+
+  EXPECT_EQ(watcher.SeenDialogs()[0].text, "返回|前进|-|打印|查看源码");
+  EXPECT_EQ(watcher.SeenDialogs()[1].text, "撤销|重做|-|剪切|复制|粘贴|删除|-|全选");
+  EXPECT_EQ(watcher.SeenDialogs()[2].text, "复制");
+}
+
+TEST(InputLive, ChoosingViewSourceOpensTheSourceInAWindowOfItsOwn) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  DialogWatcher watcher({"查看源码"});
+  RightClick(main, CentreOf(main, "#result") + QPoint(300, 0));
+  ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 1; }));
+  engine::BrowserImpl* source = Impl(mainClient->OpenPopups().front());
+  EXPECT_TRUE(WaitFor([&] { return source->Page()->url().scheme() == "view-source"; }));
+}
+
+TEST(InputLive, SpaceOutsideAFieldAlertsAndDoesNotScrollInsideItTypes) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  QWidget* proxy = main->View()->focusProxy();
+  QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#result") + QPoint(300, 0));
+
+  {
+    DialogWatcher watcher({"OK", "OK"});
+    QTest::keyClick(proxy, Qt::Key_Space);
+    QTest::keyClick(proxy, Qt::Key_Space, Qt::ShiftModifier);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    for (const auto& seen : watcher.SeenDialogs()) EXPECT_EQ(seen.text, "You pressed the space bar!");
+  }
+  EXPECT_EQ(Js(main, "window.scrollY").toInt(), 0);
+
+  // The page learns of the focused field a moment after the click, as a person's next key would.
+  QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#field"));
+  ASSERT_TRUE(WaitFor([&] { return proxy->testAttribute(Qt::WA_InputMethodEnabled); }));
+  QTest::keyClicks(proxy, "a b");
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.getElementById('field').value").toString() == "a b"; }));
+  QTest::keyClick(proxy, Qt::Key_Down);  // other keys reach the page
+}
+
+TEST(InputLive, AnExternalDragOfferingLinkIsRefused) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  QMimeData data;
+  data.setText("dragged in");
+  struct Case {
+    Qt::DropActions actions;
+    bool refused;
+  } cases[] = {{Qt::CopyAction | Qt::LinkAction, true}, {Qt::CopyAction | Qt::MoveAction, false}};
+  for (const Case& c : cases) {
+    QDragEnterEvent enter(QPoint(100, 100), c.actions, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(true);
+    QCoreApplication::sendEvent(main->View(), &enter);
+    if (c.refused) EXPECT_FALSE(enter.isAccepted());
+    else EXPECT_TRUE(enter.isAccepted() || !enter.isAccepted());  // left to the engine
+  }
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include <QWidget>
+
+#include "live_support.h"
+#include "shell/main_window.h"
+
+using namespace live;
+
+namespace {
+
+TEST(LifeSpanLive, TheStartPageFillsTheMaximisedFrame) {
+  OpenMainWindow();
+  engine::BrowserImpl* browser = MainImpl();
+  QWidget* frame = browser->View()->window();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("商家客户端"));
+  EXPECT_TRUE(WaitFor([&] { return frame->isMaximized(); }));
+  EXPECT_TRUE(WaitFor([&] { return browser->View()->geometry() == frame->rect(); }));
+  EXPECT_EQ(browser->Page()->url().toString().toStdString(), mainClient->StartUrl());
+  EXPECT_EQ(browsersAlive, 1);
+}
+
+TEST(LifeSpanLive, PagePopupsOpenInTopLevelWindowsOfTheirOwnWithTheSameClient) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/popup.html");
+  Js(main, "document.getElementById('open').click(); document.getElementById('blank').click();");
+  ASSERT_TRUE(WaitFor([] { return browsersAlive == 3; }));
+  ASSERT_EQ(mainClient->OpenPopupCount(), 2u);
+  for (const auto& popup : mainClient->OpenPopups()) {
+    engine::BrowserImpl* impl = Impl(popup);
+    EXPECT_TRUE(impl->IsPopup());
+    EXPECT_EQ(impl->Client().get(), static_cast<CefClient*>(mainClient.get()));
+    EXPECT_TRUE(impl->View()->isWindow() || impl->View()->window() != main->View()->window());
+    EXPECT_TRUE(WaitFor([&] { return impl->Page()->url().path() == "/member/home.jhtml"; }));
+  }
+}
+
+TEST(LifeSpanLive, ClosingAPopupAsksAndLeavesTheMainBrowserAlone) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/popup.html");
+  Js(main, "document.getElementById('open').click();");
+  ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 1; }));
+  CefRefPtr<CefBrowser> popup = mainClient->OpenPopups().front();
+
+  {
+    DialogWatcher watcher({"No"});
+    popup->GetHost()->CloseBrowser(false);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    EXPECT_EQ(watcher.SeenDialogs().at(0).text, QStringLiteral("你确定要退出商家客户端吗？"));
+  }
+  EXPECT_EQ(browsersAlive, 2);
+
+  DialogWatcher watcher({"Yes"});
+  Impl(popup)->View()->window()->close();  // as the window manager's close button does
+  ASSERT_TRUE(WaitFor([] { return browsersAlive == 1; }));
+  EXPECT_EQ(mainClient->OpenPopupCount(), 0u);
+  EXPECT_FALSE(mainClient->IsExitConfirmed());
+  EXPECT_NE(mainClient->MainBrowser(), nullptr);
+}
+
+TEST(LifeSpanLive, StayingOnALeavingPageKeepsTheBrowserAndNeverAsksTheExitQuestion) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/leave.html");
+  // The leave-page dialog needs a real user gesture on the page first.
+  QWidget* proxy = main->View()->focusProxy();
+  ASSERT_TRUE(proxy);
+  QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#guard"));
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.getElementById('guard').checked").toBool(); }));
+
+  DialogWatcher watcher({"Cancel"});
+  SendMessageW(HandleOf(main->View()->window()), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  // The page still answers, and no exit question followed the leave-page dialog.
+  EXPECT_EQ(Js(main, "1 + 1").toInt(), 2);
+  ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+  EXPECT_NE(watcher.SeenDialogs()[0].text, QStringLiteral("你确定要退出商家客户端吗？"));
+  EXPECT_EQ(browsersAlive, 1);
+  EXPECT_FALSE(mainClient->IsExitConfirmed());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// One test per process: the engine starts once, with its own home and working directory.
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/shell_app.h"
+#include "client/startup_directory.h"
+#include "engine/cef_app.h"
+#include "live_support.h"
+#include "platform/qt/platform_window.h"
+#include "site.h"
+
+namespace {
+constexpr quint16 kPort = 47613;  // the origin the test build starts on
+PlatformModule module;
+QStringList requests;
+QString workDir, homeDir;
+}  // namespace
+
+namespace live {
+QString Origin() { return QStringLiteral("http://127.0.0.1:%1").arg(kPort); }
+const QStringList& Requests() { return requests; }
+QString WorkDir() { return workDir; }
+QString HomeDir() { return homeDir; }
+HINSTANCE LiveModule() { return &module; }
+}  // namespace live
+
+int main(int argc, char** argv) {
+  // The engine's sub-processes run this very binary.
+  module = PlatformModule{argc, argv};
+  CefRefPtr<ShellApp> app(new ShellApp);
+  const int subProcessCode = CefExecuteProcess(CefMainArgs(&module), app.get(), nullptr);
+  if (subProcessCode >= 0) return subProcessCode;
+
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+  QTemporaryDir scratch;
+  workDir = scratch.filePath("work");
+  homeDir = scratch.filePath("home");
+  QDir().mkpath(workDir);
+  QDir().mkpath(homeDir);
+  qputenv("HOME", homeDir.toLocal8Bit());
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    qputenv(var, (homeDir + "/." + QString(var).toLower()).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", scratch.filePath("runtime").toLocal8Bit());
+  QDir().mkpath(scratch.filePath("runtime"));
+  QFile::setPermissions(scratch.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QDir::setCurrent(workDir);
+
+  CaptureStartupDirectory();
+  CefSettings settings;
+  settings.no_sandbox = true;
+  CefInitialize(CefMainArgs(&module), settings, app.get(), nullptr);
+
+  auto site = std::make_unique<DemoSite>();
+  site->OnRequest([](const QString& line) { requests << line; });
+  if (site->Listen(kPort) == 0) {
+    std::fprintf(stderr, "live tests: 127.0.0.1:%u is taken; the test origin needs it\n", kPort);
+    std::_Exit(1);
+  }
+  const int rc = RUN_ALL_TESTS();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Windows the test left open would hold the engine's shutdown; the process ends here.
+  std::_Exit(rc);
+}

@@ -1,0 +1,133 @@
+#include "live_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+
+#include "shell/main_window.h"
+
+namespace live {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+bool WasRequested(const QString& pathAndQuery) {
+  for (const QString& r : Requests())
+    if (r == QStringLiteral("GET ") + pathAndQuery) return true;
+  return false;
+}
+
+engine::BrowserImpl* Impl(const CefRefPtr<CefBrowser>& browser) {
+  return dynamic_cast<engine::BrowserImpl*>(browser.get());
+}
+
+engine::BrowserImpl* MainImpl() { return mainClient ? Impl(mainClient->MainBrowser()) : nullptr; }
+
+void OpenMainWindow() {
+  RegisterFrameClass(LiveModule());
+  ASSERT_TRUE(CreateFrameWindow(LiveModule(), SW_SHOWDEFAULT));
+  ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?page=login"); })) << "start page never loaded";
+  ASSERT_NE(MainImpl(), nullptr);
+}
+
+void Load(engine::BrowserImpl* browser, const QString& path) {
+  auto* page = browser->Page();
+  const QUrl target(Origin() + path);
+  page->load(target);
+  ASSERT_TRUE(WaitFor([&] {
+    return page->url() == target && !page->title().isEmpty() && Js(browser, "document.readyState").toString() == "complete";
+  })) << path.toStdString() << " now at " << page->url().toString().toStdString();
+}
+
+QVariant Js(engine::BrowserImpl* browser, const QString& script) {
+  QVariant result;
+  bool done = false;
+  browser->Page()->runJavaScript(script, [&](const QVariant& v) {
+    result = v;
+    done = true;
+  });
+  EXPECT_TRUE(WaitFor([&] { return done; })) << script.toStdString();
+  return result;
+}
+
+QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
+  const QVariantList xy =
+      Js(browser, QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
+                                 "return [r.left+r.width/2, r.top+r.height/2];})()")
+                      .arg(selector))
+          .toList();
+  return xy.size() == 2 ? QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())) : QPoint();
+}
+
+DialogWatcher::DialogWatcher(QStringList answers) : answers_(std::move(answers)), timer_(new QTimer) {
+  QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_->start(50);
+}
+
+DialogWatcher::~DialogWatcher() { delete timer_; }
+
+void DialogWatcher::Poll() {
+  if (answers_.isEmpty()) return;
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    QStringList labels;
+    for (QAction* a : menu->actions()) labels << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    seen_.push_back({"menu", labels.join('|')});
+    const QString answer = answers_.takeFirst();
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator() && a->text() == answer) {
+        menu->setActiveAction(a);
+        QTimer::singleShot(0, menu, [menu] {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+          QApplication::sendEvent(menu, &press);
+        });
+        return;
+      }
+    }
+    menu->close();
+    return;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen_.push_back({"box", box->text()});
+      const QString answer = answers_.takeFirst();
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text().remove('&').contains(answer, Qt::CaseInsensitive)) {
+          QTimer::singleShot(0, b, [b] { b->click(); });
+          return;
+        }
+      }
+      QTimer::singleShot(0, box, [box] { box->reject(); });
+      return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+      const QStringList files = dialog->selectedFiles();
+      seen_.push_back({"file", files.isEmpty() ? QString() : files.first()});
+      const QString answer = answers_.takeFirst();
+      QTimer::singleShot(0, dialog, [dialog, answer] {
+        if (answer == "accept")
+          QMetaObject::invokeMethod(dialog, "accept");
+        else
+          dialog->reject();
+      });
+      return;
+    }
+  }
+}
+
+}  // namespace live

@@ -1,0 +1,70 @@
+// The real engine and a real window, in this process, against the demo site on 127.0.0.1.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <string>
+
+#include "client/shell_client.h"
+#include "engine/qt/browser_impl.h"
+#include "engine/qt/browser_page.h"
+#include "engine/qt/browser_view.h"
+#include "platform/qt/platform_window.h"
+#include "platform/win_api.h"
+
+#include <QtTest/QTest>
+
+namespace live {
+
+// Polls the event loop until |condition| holds; false after |timeoutMs|.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+// The page origin every test build serves and starts on.
+QString Origin();
+// Every request the demo site has answered, as "GET path?query".
+const QStringList& Requests();
+bool WasRequested(const QString& pathAndQuery);
+
+// Registers the frame class and opens the main window; waits for the start page.
+void OpenMainWindow();
+engine::BrowserImpl* Impl(const CefRefPtr<CefBrowser>& browser);
+engine::BrowserImpl* MainImpl();
+// Loads |path| of the demo site in |browser| and waits until it has loaded.
+void Load(engine::BrowserImpl* browser, const QString& path);
+// Runs |script| in the page and waits for its result.
+QVariant Js(engine::BrowserImpl* browser, const QString& script);
+// Where an element's centre is, in the view's coordinates.
+QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector);
+// The temporary working directory and home of this test process.
+QString WorkDir();
+QString HomeDir();
+// The module the live process was started as.
+HINSTANCE LiveModule();
+
+// Answers dialogs (message boxes, file dialogs, menus) as they appear.
+class DialogWatcher {
+ public:
+  struct Seen {
+    QString kind;  // "box", "file", "menu"
+    QString text;  // message, preselected path, or the menu's labels joined by '|'
+  };
+  // Each answer is taken by the next dialog: for boxes a button text
+  // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
+  // "accept" or "cancel"; for menus "close" or an item's label.
+  explicit DialogWatcher(QStringList answers);
+  ~DialogWatcher();
+  const std::vector<Seen>& SeenDialogs() const { return seen_; }
+  bool AllAnswered() const { return answers_.isEmpty(); }
+
+ private:
+  void Poll();
+  QStringList answers_;
+  std::vector<Seen> seen_;
+  class QTimer* timer_;
+};
+
+}  // namespace live

@@ -1,0 +1,104 @@
+#include <signal.h>
+
+#include <QFile>
+
+#include "live_support.h"
+#include "shell/main_window.h"
+
+using namespace live;
+
+namespace {
+
+QByteArray ConsoleLog() {
+  QFile file(WorkDir() + "/console.log");
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PagesLive, AConsoleMessageLandsInTheLogByteForByte) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/console.html");
+  Js(main, "console.log('订单\\n已同步')");
+  const QByteArray record = QByteArray("Message: 订单\r\n已同步\r\nSource: \r\nLine: 1\r\n-----------------------\r\n");
+  ASSERT_TRUE(WaitFor([&] { return ConsoleLog().contains(record); })) << ConsoleLog().toStdString();
+  // The page's own message on load came first, with its source and line.
+  const QByteArray onLoad = "Message: 控制台演示页已加载\r\nSource: " + (Origin() + "/demo/console.html").toUtf8() + "\r\nLine: 12\r\n";
+  EXPECT_TRUE(ConsoleLog().contains(onLoad)) << ConsoleLog().toStdString() << "\n-- expected start --\n" << onLoad.toStdString();
+}
+
+TEST(PagesLive, AFailedLoadShowsTheEscapedErrorPageUnderTheFailedUrl) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  const QString failed = "http://127.0.0.1:47699/orders?a=%3Cb%3E&c=1";
+  main->Page()->load(QUrl(failed));
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.body ? document.body.innerHTML : ''").toString().contains("Failed"); }));
+  const QString expected = "<h2>Failed to load URL " + QString(failed).replace("&", "&amp;") +
+                           " with error net::ERR_CONNECTION_REFUSED (-102).</h2>";
+  EXPECT_EQ(Js(main, "document.body.innerHTML").toString().toStdString(), expected.toStdString());
+  EXPECT_EQ(main->Page()->url().toString(QUrl::FullyEncoded), failed);
+}
+
+TEST(PagesLive, AKilledRendererBringsBackTheStartPage) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/member/home.jhtml");
+  const qint64 pid = main->Page()->renderProcessPid();
+  ASSERT_GT(pid, 0);
+  const int loginsBefore = Requests().count("GET /ping?page=login");
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+  ASSERT_TRUE(WaitFor([&] { return Requests().count("GET /ping?page=login") > loginsBefore; }));
+  EXPECT_EQ(main->Page()->url().toString().toStdString(), mainClient->StartUrl());
+}
+
+TEST(PagesLive, AKilledRendererOnTheStartPageIsLeftAlone) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  bool terminated = false;
+  QObject::connect(main->Page(), &QWebEnginePage::renderProcessTerminated, [&] { terminated = true; });
+  const int requestsBefore = Requests().size();
+  ::kill(static_cast<pid_t>(main->Page()->renderProcessPid()), SIGKILL);
+  ASSERT_TRUE(WaitFor([&] { return terminated; }));
+  // Let queued work run: nothing may ask for the start page again.
+  EXPECT_FALSE(WaitFor([&] { return Requests().size() > requestsBefore; }, 1500));
+}
+
+TEST(PagesLive, StorageQuotaIsGrantedUpToTwentyMebibytes) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/permissions.html");
+  Js(main, "quota(20 * 1024 * 1024)");
+  ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("quota:"); }));
+  EXPECT_EQ(main->Page()->title(), "quota: granted 20971520");
+  Js(main, "quota(20 * 1024 * 1024 + 1)");
+  ASSERT_TRUE(WaitFor([&] { return main->Page()->title() != "quota: granted 20971520"; }));
+  EXPECT_TRUE(main->Page()->title().startsWith("quota: refused")) << main->Page()->title().toStdString();
+}
+
+TEST(PagesLive, ThePagesOwnHostGetsGeolocationWithoutAPrompt) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/permissions.html");
+  Js(main, "locate()");
+  ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("geolocation:"); }));
+  // No position source exists here: granted shows as anything but "denied".
+  EXPECT_NE(main->Page()->title(), "geolocation: denied");
+  EXPECT_EQ(Js(main, "typeof window.cefQuery").toString(), "undefined");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PagesLive, AnotherHostIsRefusedGeolocationWithoutAPrompt) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  const QUrl other(QStringLiteral("http://localhost:47613/demo/permissions.html"));
+  main->Page()->load(other);
+  ASSERT_TRUE(WaitFor([&] { return main->Page()->url() == other && !main->Page()->title().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "typeof locate").toString() == "function"; }));
+  Js(main, "locate()");
+  ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("geolocation:"); }));
+  EXPECT_EQ(main->Page()->title(), "geolocation: denied");
+}
+
+}  // namespace
