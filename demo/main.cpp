@@ -7,8 +7,11 @@
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const quint16 wanted = argc > 1 ? static_cast<quint16>(QString::fromLocal8Bit(argv[1]).toUInt()) : 0;
+  const QStringList args = app.arguments();
+  const quint16 wanted = args.size() > 1 ? static_cast<quint16>(args[1].toUInt()) : 0;
   DemoSite site;
+  const qsizetype pageOption = args.indexOf(QStringLiteral("--login-page"));
+  if (pageOption > 0 && pageOption + 1 < args.size()) site.SetLoginPage(args[pageOption + 1]);
   site.OnRequest([](const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);

@@ -54,7 +54,7 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   }
   const QByteArray html = "text/html; charset=utf-8";
 
-  if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile("login.html"));
+  if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile(loginPage_));
   if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));
   if (path == "/demo/style.css") return Reply(responder, Status::Ok, "text/css; charset=utf-8", PageFile("style.css"));
   if (path.startsWith("/demo/") && path.endsWith(".html")) {

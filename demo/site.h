@@ -12,10 +12,13 @@ class DemoSite {
   quint16 Listen(quint16 port);
   // Called with "METHOD path?query" for every request.
   void OnRequest(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
+  // Serves another demo page at the login path (end-to-end scenarios start there).
+  void SetLoginPage(const QString& page) { loginPage_ = page; }
 
  private:
   void Serve(const QHttpServerRequest& request, QHttpServerResponder&& responder);
 
   QHttpServer server_;
   std::function<void(const QString&)> observer_;
+  QString loginPage_ = QStringLiteral("login.html");
 };
