@@ -15,6 +15,10 @@ TEST(CenteredFrameOrigin, TruncatesTowardsZeroAndGoesNegativeOnSmallScreens) {
 
 class MainWindowTest : public SystemTest {
  protected:
+  void SetUp() override {
+    SystemTest::SetUp();
+    RegisterFrameClass(nullptr);
+  }
   HWND frame = FakeWindow(1);
   HWND browserWindow = FakeWindow(2);
 
