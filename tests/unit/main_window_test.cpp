@@ -160,6 +160,7 @@ TEST_F(MainWindowTest, DestroyingTheFrameEndsTheLoopOnlyWhenNoBrowserIsLeft) {
 }
 
 TEST_F(MainWindowTest, ASubProcessEndsAtOnceWithTheEnginesCode) {
+  ResetWorld();
   World().executeProcessResult = 3;
   EXPECT_EQ(wWinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 3);
   EXPECT_EQ(World().cwdReads, 0);
@@ -169,6 +170,7 @@ TEST_F(MainWindowTest, ASubProcessEndsAtOnceWithTheEnginesCode) {
 }
 
 TEST_F(MainWindowTest, TheBrowserProcessRunsTheLoopAndAlwaysExitsWithZero) {
+  ResetWorld();
   World().cwd = "/srv/merchant";
   EXPECT_EQ(wWinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
   EXPECT_EQ(World().cwdReads, 1);
