@@ -9,10 +9,9 @@ if(NOT MERCHANT_ORIGIN MATCHES "${_origin_regex}")
     "(scheme http or https, no path, query, user or trailing slash), "
     "for example -DMERCHANT_ORIGIN=https://merchant.example.com")
 endif()
-if(CMAKE_MATCH_7)
-  if(CMAKE_MATCH_7 LESS 1 OR CMAKE_MATCH_7 GREATER 65535)
-    message(FATAL_ERROR "MERCHANT_ORIGIN='${MERCHANT_ORIGIN}': port ${CMAKE_MATCH_7} is out of range 1-65535")
-  endif()
+set(_origin_port "${CMAKE_MATCH_7}")
+if(NOT _origin_port STREQUAL "" AND (_origin_port LESS 1 OR _origin_port GREATER 65535))
+  message(FATAL_ERROR "MERCHANT_ORIGIN='${MERCHANT_ORIGIN}': port ${_origin_port} is out of range 1-65535")
 endif()
 # Scheme and host compare case-insensitively; the start page is kept in lower case.
 string(TOLOWER "${MERCHANT_ORIGIN}" MERCHANT_ORIGIN_NORMALISED)
