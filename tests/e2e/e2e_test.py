@@ -35,6 +35,11 @@ class Scenario(unittest.TestCase):
         self.client.stop()
         self._scratch.__exit__(None, None, None)
 
+    def answer_question(self, key):
+        box = self.client.question_box()
+        self.client.keys(box[0], key)
+        wait_for(lambda: box not in self.client.other_windows(), 30, "the question to go")
+
     def answer_yes_and_expect_exit(self):
         box = self.client.question_box()
         self.client.keys(box[0], "Return")
@@ -66,6 +71,26 @@ class StartAndClose(Scenario):
         self.assertIn(c.main_window, [w[0] for w in Windows.listing()])
 
         c.close_window(c.main_window)
+        self.answer_yes_and_expect_exit()
+
+
+class PopupOutlivesTheMainWindow(Scenario):
+    login_page = "popup.html"
+
+    def test_the_process_ends_with_the_last_window(self):
+        c = self.client.start()
+        wait_for(lambda: c.requested("/ping?page=popup"), 60, "the page")
+        c.click(c.main_window, 1000, 400)
+        c.type_keys("Tab", "Return")  # the target=_blank link
+        popup = c.wait_for_window(lambda w: w[3] != "商家客户端", "the popup window")
+        wait_for(lambda: c.requested("/ping?page=home"), 60, "the popup's page")
+
+        c.close_window(c.main_window)
+        self.answer_question("Return")
+        wait_for(lambda: c.main_window not in [w[0] for w in Windows.listing()], 30, "the main window to go")
+        self.assertIsNone(c.process.poll())
+
+        c.close_window(popup[0])
         self.answer_yes_and_expect_exit()
 
 

@@ -80,10 +80,12 @@ TEST(InputLive, AnExternalDragOfferingLinkIsRefused) {
   } cases[] = {{Qt::CopyAction | Qt::LinkAction, true}, {Qt::CopyAction | Qt::MoveAction, false}};
   for (const Case& c : cases) {
     QDragEnterEvent enter(QPoint(100, 100), c.actions, &data, Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(true);
+    enter.setAccepted(false);
     QCoreApplication::sendEvent(main->View(), &enter);
-    if (c.refused) EXPECT_FALSE(enter.isAccepted());
-    else EXPECT_TRUE(enter.isAccepted() || !enter.isAccepted());  // left to the engine
+    // The engine takes every drag it is left with.
+    EXPECT_EQ(enter.isAccepted(), !c.refused) << int(c.actions);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(main->View(), &leave);
   }
 }
 

@@ -38,6 +38,16 @@ TEST(PagesLive, AFailedLoadShowsTheEscapedErrorPageUnderTheFailedUrl) {
   EXPECT_EQ(main->Page()->url().toString(QUrl::FullyEncoded), failed);
 }
 
+TEST(PagesLive, ASchemeTheEngineCannotLoadShowsTheErrorPage) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/errors.html");
+  Js(main, "location.href = 'weixin://dl/chat?x=<1>'");
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.body ? document.body.innerHTML : ''").toString().contains("Failed"); }));
+  EXPECT_EQ(Js(main, "document.body.innerHTML").toString().toStdString(),
+            "<h2>Failed to load URL weixin://dl/chat?x=%3C1%3E with error net::ERR_UNKNOWN_URL_SCHEME (-302).</h2>");
+}
+
 TEST(PagesLive, AKilledRendererBringsBackTheStartPage) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
