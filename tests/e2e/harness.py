@@ -90,7 +90,7 @@ class Client:
         self.process = subprocess.Popen([os.path.join(self.build_dir, "merchpane")], cwd=self.work, env=env,
                                         stdout=open(os.path.join(self.scratch, "client.log"), "a"),
                                         stderr=subprocess.STDOUT)
-        # The native window is re-created once the browser is embedded, before it asks for the page.
+        # The start page is asked for once the browser sits in the window.
         requests = self.requests_text().count("GET /member/login.jhtml?action=client")
         wait_for(lambda: self.requests_text().count("GET /member/login.jhtml?action=client") > requests, 90,
                  "the start page request")

@@ -1,7 +1,6 @@
 // Browsers as children of a platform window, and popups in windows of their own.
 #include <QVBoxLayout>
 
-#include "engine/cef_task.h"
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
 #include "engine/qt/main_frame.h"
@@ -41,22 +40,20 @@ CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const QSi
 
 }  // namespace engine
 
-bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                                   const CefString& url, const CefBrowserSettings&, CefRefPtr<CefRequestContext>) {
-  if (!engine::Profile() || !WidgetOf(windowInfo.parent_window)) return false;
-  const CefWindowInfo info = windowInfo;
-  CefPostTask(TID_UI, CefCreateClosureTask([info, client, url] {
-                // The parent may have gone before creation ran: then no browser is made.
-                QWidget* parent = WidgetOf(info.parent_window);
-                if (!parent || !engine::Profile()) return;
-                CefRefPtr<engine::BrowserImpl> browser(new engine::BrowserImpl(client, false));
-                auto* view = new engine::BrowserView(parent);
-                engine::BrowserPage* page = engine::MakePage(browser, view);
-                browser->Attach(view, page, nullptr);
-                view->setGeometry(info.x, info.y, info.width, info.height);
-                view->show();
-                engine::AnnounceCreated(browser);
-                page->load(QUrl(engine::ToQString(url)));
-              }));
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
+                                   const CefBrowserSettings&, CefRefPtr<CefRequestContext>) {
+  QWidget* parent = WidgetOf(info.parent_window);
+  if (!engine::Profile() || !parent) return false;
+  // The view joins its parent at once: a top-level window that gains it only
+  // after being shown has to re-create its native window. The client still
+  // hears of the browser only after this call has returned.
+  CefRefPtr<engine::BrowserImpl> browser(new engine::BrowserImpl(client, false));
+  auto* view = new engine::BrowserView(parent);
+  engine::BrowserPage* page = engine::MakePage(browser, view);
+  browser->Attach(view, page, nullptr);
+  view->setGeometry(info.x, info.y, info.width, info.height);
+  view->show();
+  page->load(QUrl(engine::ToQString(url)));
+  engine::AnnounceCreated(browser);
   return true;
 }
