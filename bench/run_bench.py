@@ -98,6 +98,15 @@ def candidates():
     return out
 
 
+def kill_tree(process):
+    for pid in reversed(tree(process.pid)):
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+    process.wait()
+
+
 def one_start(server, command, scratch):
     # The bare view runs without the sandbox, as merchpane does (and as root needs).
     env = dict(os.environ, HOME=scratch, XDG_CONFIG_HOME=scratch + "/.config", XDG_CACHE_HOME=scratch + "/.cache",
@@ -110,12 +119,7 @@ def one_start(server, command, scratch):
         pss = pss_kib(tree(process.pid))
         return (t1 - t0) * 1000, pss / 1024
     finally:
-        for pid in reversed(tree(process.pid)):
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-        process.wait()
+        kill_tree(process)
 
 
 def startup(runs):
@@ -173,12 +177,7 @@ def console(messages, runs):
                         if whole != messages:
                             print(f"  LOST RECORDS: {whole} of {messages} whole", file=sys.stderr)
                 finally:
-                    for pid in reversed(tree(process.pid)):
-                        try:
-                            os.kill(pid, 9)
-                        except OSError:
-                            pass
-                    process.wait()
+                    kill_tree(process)
                     server.stop()
         note = f", all records whole, {statistics.median(rates):.0f} records/s on disk" if rates else ""
         print(f"  {name:16s} page loop {statistics.median(loops):8.1f} ms{note}")

@@ -35,6 +35,13 @@ class Scenario(unittest.TestCase):
         self.client.stop()
         self._scratch.__exit__(None, None, None)
 
+    def start_on_page(self, name):
+        """Starts the client and gives the loaded page the keyboard focus."""
+        c = self.client.start()
+        wait_for(lambda: c.requested(f"/ping?page={name}"), 60, "the page")
+        c.click(c.main_window, 1000, 400)  # an empty spot of the page
+        return c
+
     def answer_question(self, key):
         box = self.client.question_box()
         self.client.keys(box[0], key)
@@ -78,9 +85,7 @@ class PopupOutlivesTheMainWindow(Scenario):
     login_page = "popup.html"
 
     def test_the_process_ends_with_the_last_window(self):
-        c = self.client.start()
-        wait_for(lambda: c.requested("/ping?page=popup"), 60, "the page")
-        c.click(c.main_window, 1000, 400)
+        c = self.start_on_page("popup")
         c.type_keys("Tab", "Return")  # the target=_blank link
         popup = c.wait_for_window(lambda w: w[3] != "商家客户端", "the popup window")
         wait_for(lambda: c.requested("/ping?page=home"), 60, "the popup's page")
@@ -116,10 +121,8 @@ class ExternalProtocol(Scenario):
             f.write(f'#!/bin/sh\necho "$@" >> "{opened}"\n')
         os.chmod(stub, os.stat(stub).st_mode | stat.S_IEXEC)
 
-        c = self.client.start()
-        wait_for(lambda: c.requested("/ping?page=errors"), 60, "the page")
+        c = self.start_on_page("errors")
         page_requests = c.requests_text().count("GET /member/login.jhtml")
-        c.click(c.main_window, 1000, 400)  # the page, not the frame, has the focus
         c.type_keys("Tab", "Tab", "Return")
         wait_for(lambda: os.path.exists(opened), 30, "the desktop to be asked")
         c.type_keys("Tab", "Return")  # the other scheme: never handed over
@@ -133,9 +136,7 @@ class HandsOnThePage(Scenario):
     login_page = "input.html"
 
     def test_view_source_from_the_menu_and_the_space_bar_alert(self):
-        c = self.client.start()
-        wait_for(lambda: c.requested("/ping?page=input"), 60, "the page")
-        c.click(c.main_window, 1000, 400)
+        c = self.start_on_page("input")
         c.type_keys("space")
         alert = c.wait_for_window(lambda w: "alert" in w[3].lower(), "the space-bar alert")
         self.assertIn("/member/login.jhtml", alert[3])
@@ -159,9 +160,7 @@ class Downloads(Scenario):
     login_page = "downloads.html"
 
     def test_a_chinese_named_file_lands_whole_in_documents(self):
-        c = self.client.start()
-        wait_for(lambda: c.requested("/ping?page=downloads"), 60, "the page")
-        c.click(c.main_window, 1000, 400)
+        c = self.start_on_page("downloads")
         c.type_keys("Tab", "Return")
         dialog = c.wait_for_window(lambda w: "商家客户端" not in w[3], "the save dialog")
         c.keys(dialog[0], "Return")
