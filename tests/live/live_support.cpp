@@ -43,6 +43,11 @@ void OpenMainWindow() {
   ASSERT_TRUE(CreateFrameWindow(LiveModule(), SW_SHOWDEFAULT));
   ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?page=login"); })) << "start page never loaded";
   ASSERT_NE(MainImpl(), nullptr);
+  // A navigation asked for while the first page is still finishing can be lost.
+  ASSERT_TRUE(WaitFor([] { return Js(MainImpl(), "document.readyState").toString() == "complete"; }));
+  bool settled = false;
+  QObject::connect(MainImpl()->Page(), &QWebEnginePage::loadProgress, [&](int p) { settled = settled || p == 100; });
+  ASSERT_TRUE(WaitFor([&] { return settled || MainImpl()->Page()->title() == "商家登录"; }));
 }
 
 void Load(engine::BrowserImpl* browser, const QString& path) {

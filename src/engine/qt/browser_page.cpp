@@ -111,8 +111,9 @@ void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
       handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
       break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-      // An HTTP error status is a page that loaded.
-      if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+      // An HTTP error status is a page that loaded; code 0 is no network error at
+      // all (Qt reports it when a replacement document cuts a load short).
+      if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() != 0) {
         handler->OnLoadError(browser_.get(), browser_->GetMainFrame(), static_cast<cef_errorcode_t>(info.errorCode()),
                              FromQString(info.errorString()), FromQString(info.url().toString(QUrl::FullyEncoded)));
       }
