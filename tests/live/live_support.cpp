@@ -46,8 +46,11 @@ void OpenMainWindow() {
   // A navigation asked for while the first page is still finishing can be lost.
   ASSERT_TRUE(WaitFor([] { return Js(MainImpl(), "document.readyState").toString() == "complete"; }));
   bool settled = false;
-  QObject::connect(MainImpl()->Page(), &QWebEnginePage::loadProgress, [&](int p) { settled = settled || p == 100; });
-  ASSERT_TRUE(WaitFor([&] { return settled || MainImpl()->Page()->title() == "商家登录"; }));
+  const auto connection = QObject::connect(MainImpl()->Page(), &QWebEnginePage::loadProgress,
+                                           [&](int p) { settled = settled || p == 100; });
+  const bool ok = WaitFor([&] { return settled || MainImpl()->Page()->title() == "商家登录"; });
+  QObject::disconnect(connection);
+  ASSERT_TRUE(ok);
 }
 
 void Load(engine::BrowserImpl* browser, const QString& path) {

@@ -30,13 +30,8 @@ TEST(PagesLive, AFailedLoadShowsTheEscapedErrorPageUnderTheFailedUrl) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   const QString failed = "http://127.0.0.1:47699/orders?a=%3Cb%3E&c=1";
-  QStringList events;
-  QObject::connect(main->Page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
-    events << QString("%1 %2 %3").arg(int(info.status())).arg(info.errorCode()).arg(info.url().toString().left(60));
-  });
   Js(main, "location.href = '" + failed + "'");
-  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.body ? document.body.innerHTML : ''").toString().contains("Failed"); }))
-      << events.join(" | ").toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.body ? document.body.innerHTML : ''").toString().contains("Failed"); }));
   const QString expected = "<h2>Failed to load URL " + QString(failed).replace("&", "&amp;") +
                            " with error net::ERR_CONNECTION_REFUSED (-102).</h2>";
   EXPECT_EQ(Js(main, "document.body.innerHTML").toString().toStdString(), expected.toStdString());
