@@ -124,4 +124,5 @@ void CefShutdown() {
   runtime.application.reset();
 }
 
-void CefSetOSModalLoop(bool osModalLoop) { engine::TheRuntime().osModalLoop = osModalLoop; }
+// Qt's menus run inside the one event loop, so the engine needs no word of them.
+void CefSetOSModalLoop(bool) {}

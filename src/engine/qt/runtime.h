@@ -13,7 +13,6 @@ struct Runtime {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<QWebEngineProfile> profile;
   CefRefPtr<CefApp> app;
-  bool osModalLoop = false;
 };
 
 Runtime& TheRuntime();
