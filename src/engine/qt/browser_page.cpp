@@ -40,6 +40,16 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &BrowserPage::OnFeaturePermissionRequested);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
   connect(this, &QWebEnginePage::windowCloseRequested, this, [this] { browser_->OnCloseRequested(); });
+  connect(this, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+    CefRefPtr<CefClient> client = browser_->Client();
+    if (CefRefPtr<CefDisplayHandler> handler = client ? client->GetDisplayHandler() : nullptr)
+      handler->OnTitleChange(browser_.get(), FromQString(title));
+  });
+  connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    CefRefPtr<CefClient> client = browser_->Client();
+    if (CefRefPtr<CefDisplayHandler> handler = client ? client->GetDisplayHandler() : nullptr)
+      handler->OnAddressChange(browser_.get(), browser_->GetMainFrame(), FromQString(url.toString()));
+  });
   connect(this, &QWebEnginePage::quotaRequested, this, [this](QWebEngineQuotaRequest request) {
     AnswerQuotaRequest(browser_, request);
   });
