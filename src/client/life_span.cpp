@@ -11,7 +11,6 @@ ShellClient::ShellClient() : ShellClient(MerchantStartUrl()) {}
 
 ShellClient::ShellClient(std::string startUrl) : startUrl(std::move(startUrl)) {}
 
-
 ShellClient::~ShellClient() = default;
 
 CefRefPtr<CefBrowser> ShellClient::MainBrowser() {

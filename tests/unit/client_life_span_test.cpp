@@ -137,7 +137,7 @@ TEST_F(LifeSpanTest, AttachFrameWindowOffTheUiThreadPostsItself) {
   other->AttachFrameWindow(FakeWindow(1));
   ASSERT_EQ(World().tasks.size(), 1u);
   other->OnAfterCreated(Browser(1, false).get());
-  EXPECT_TRUE(CallsNamed("DeferWindowPos").empty() || CallsNamed("DeferWindowPos")[0].hwnd == nullptr);
+  EXPECT_EQ(CallsNamed("DeferWindowPos").at(0).hwnd, nullptr);  // not attached yet
 
   World().onUiThread = true;
   World().RunTasks();
