@@ -126,10 +126,11 @@ class ExternalProtocol(Scenario):
         c.type_keys("Tab", "Tab", "Return")
         wait_for(lambda: os.path.exists(opened), 30, "the desktop to be asked")
         c.type_keys("Tab", "Return")  # the other scheme: never handed over
-        wait_for(lambda: c.requests_text().count("GET /member/login.jhtml") == page_requests, 5, "no reload")
         c.close_window(c.main_window)
         self.answer_yes_and_expect_exit()
         self.assertEqual(open(opened).read(), "spotify:track:demo\n")
+        # Neither link loaded anything: the page was never asked for again.
+        self.assertEqual(c.requests_text().count("GET /member/login.jhtml"), page_requests)
 
 
 class HandsOnThePage(Scenario):
