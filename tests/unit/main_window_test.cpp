@@ -88,6 +88,14 @@ TEST_F(MainWindowTest, WithoutABrowserMessagesFallToTheDefaultProcessing) {
   EXPECT_EQ(Send(WM_CLOSE), 12345);
 }
 
+TEST_F(MainWindowTest, WithoutAClientTheCloseGoesThroughAndMovesAreAnswered) {
+  ASSERT_EQ(mainClient, nullptr);
+  EXPECT_EQ(Send(WM_CLOSE), 12345);
+  EXPECT_EQ(Send(WM_MOVE), 0);
+  EXPECT_EQ(Send(WM_MOVING), 0);
+  EXPECT_EQ(Send(WM_SETFOCUS), 0);
+}
+
 TEST_F(MainWindowTest, MenuLoopsTouchTheModalStateOnlyForTheFramesOwnMenu) {
   Send(WM_ENTERMENULOOP, 0);
   Send(WM_EXITMENULOOP, 0);
