@@ -59,7 +59,7 @@ void BrowserImpl::CloseBrowser(bool forceClose) {
 void BrowserImpl::OnCloseRequested() {
   if (closed_) return;
   CefRefPtr<BrowserImpl> self(this);
-  CefRefPtr<CefLifeSpanHandler> handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
+  CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
   if (handler && handler->DoClose(self)) return;
   CloseTopLevelWindow();
 }
@@ -77,7 +77,7 @@ void BrowserImpl::OnViewDestroyed() {
   if (closed_) return;
   closed_ = true;
   CefRefPtr<BrowserImpl> self(this);
-  CefRefPtr<CefLifeSpanHandler> handler = client_ ? client_->GetLifeSpanHandler() : nullptr;
+  CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
   if (handler && announced_) handler->OnBeforeClose(self);
   if (page_) page_->deleteLater();
 }
@@ -94,8 +94,7 @@ void AnnounceCreated(CefRefPtr<BrowserImpl> browser) {
   CefPostTask(TID_UI, CefCreateClosureTask([browser] {
                 if (browser->IsClosed()) return;
                 browser->MarkAnnounced();
-                CefRefPtr<CefClient> client = browser->Client();
-                if (CefRefPtr<CefLifeSpanHandler> handler = client ? client->GetLifeSpanHandler() : nullptr)
+                if (CefRefPtr<CefLifeSpanHandler> handler = browser->HandlerOf(&CefClient::GetLifeSpanHandler))
                   handler->OnAfterCreated(browser.get());
               }));
 }

@@ -23,6 +23,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // |popupWindow| is null for a browser that lives in a platform window.
   void Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow);
   CefRefPtr<CefClient> Client() const { return client_; }
+  // The client's handler of one kind; null when there is none.
+  template <class Handler>
+  CefRefPtr<Handler> HandlerOf(CefRefPtr<Handler> (CefClient::*getter)()) const {
+    return client_ ? (client_.get()->*getter)() : nullptr;
+  }
   BrowserPage* Page() const;
   BrowserView* View() const;
 

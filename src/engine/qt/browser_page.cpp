@@ -41,13 +41,11 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
   connect(this, &QWebEnginePage::windowCloseRequested, this, [this] { browser_->OnCloseRequested(); });
   connect(this, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
-    CefRefPtr<CefClient> client = browser_->Client();
-    if (CefRefPtr<CefDisplayHandler> handler = client ? client->GetDisplayHandler() : nullptr)
+    if (CefRefPtr<CefDisplayHandler> handler = browser_->HandlerOf(&CefClient::GetDisplayHandler))
       handler->OnTitleChange(browser_.get(), FromQString(title));
   });
   connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-    CefRefPtr<CefClient> client = browser_->Client();
-    if (CefRefPtr<CefDisplayHandler> handler = client ? client->GetDisplayHandler() : nullptr)
+    if (CefRefPtr<CefDisplayHandler> handler = browser_->HandlerOf(&CefClient::GetDisplayHandler))
       handler->OnAddressChange(browser_.get(), browser_->GetMainFrame(), FromQString(url.toString()));
   });
   connect(this, &QWebEnginePage::quotaRequested, this, [this](QWebEngineQuotaRequest request) {
@@ -56,8 +54,8 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
 }
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
-  CefRefPtr<CefClient> client = browser_->Client();
-  CefRefPtr<CefLifeSpanHandler> handler = client ? client->GetLifeSpanHandler() : nullptr;
+  CefRefPtr<CefClient> client = browser_->Client();  // the handler may give the popup another
+  CefRefPtr<CefLifeSpanHandler> handler = browser_->HandlerOf(&CefClient::GetLifeSpanHandler);
   CefWindowInfo windowInfo;
   CefBrowserSettings settings;
   bool noJavascriptAccess = false;
@@ -71,14 +69,12 @@ QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,
                                            const QString& sourceId) {
-  CefRefPtr<CefClient> client = browser_->Client();
-  if (CefRefPtr<CefDisplayHandler> handler = client ? client->GetDisplayHandler() : nullptr)
+  if (CefRefPtr<CefDisplayHandler> handler = browser_->HandlerOf(&CefClient::GetDisplayHandler))
     handler->OnConsoleMessage(browser_.get(), FromQString(message), FromQString(sourceId), lineNumber);
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  CefRefPtr<CefClient> client = browser_->Client();
-  CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+  CefRefPtr<CefRequestHandler> handler = browser_->HandlerOf(&CefClient::GetRequestHandler);
 
   if (!EngineLoadsScheme(url.scheme())) {
     bool allowOsExecution = false;
@@ -97,8 +93,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
 }
 
 void BrowserPage::ReportUnknownScheme(const QUrl& url) {
-  CefRefPtr<CefClient> client = browser_->Client();
-  CefRefPtr<CefLoadHandler> handler = client ? client->GetLoadHandler() : nullptr;
+  CefRefPtr<CefLoadHandler> handler = browser_->HandlerOf(&CefClient::GetLoadHandler);
   if (!handler) return;
   // During the report the frame reads the URL it tried to reach.
   browser_->SetUrlOverride(url);
@@ -108,8 +103,7 @@ void BrowserPage::ReportUnknownScheme(const QUrl& url) {
 }
 
 void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
-  CefRefPtr<CefClient> client = browser_->Client();
-  CefRefPtr<CefLoadHandler> handler = client ? client->GetLoadHandler() : nullptr;
+  CefRefPtr<CefLoadHandler> handler = browser_->HandlerOf(&CefClient::GetLoadHandler);
   if (!handler) return;
   switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -146,8 +140,7 @@ void BrowserPage::OnFeaturePermissionRequested(const QUrl& origin, Feature featu
 
 void BrowserPage::OnRenderProcessTerminated(RenderProcessTerminationStatus status, int) {
   if (status == NormalTerminationStatus) return;
-  CefRefPtr<CefClient> client = browser_->Client();
-  CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+  CefRefPtr<CefRequestHandler> handler = browser_->HandlerOf(&CefClient::GetRequestHandler);
   if (!handler) return;
   const cef_termination_status_t mapped = status == KilledTerminationStatus   ? TS_PROCESS_WAS_KILLED
                                           : status == CrashedTerminationStatus ? TS_PROCESS_CRASHED

@@ -25,8 +25,7 @@ void BrowserView::dragEnterEvent(QDragEnterEvent* event) {
   // Drags from inside the page are the page's own business.
   const bool external = event->source() == nullptr;
   if (external && browser_) {
-    CefRefPtr<CefClient> client = browser_->Client();
-    CefRefPtr<CefDragHandler> handler = client ? client->GetDragHandler() : nullptr;
+    CefRefPtr<CefDragHandler> handler = browser_->HandlerOf(&CefClient::GetDragHandler);
     if (handler && handler->OnDragEnter(browser_, nullptr, ToOperationsMask(event->possibleActions()))) {
       event->ignore();
       return;

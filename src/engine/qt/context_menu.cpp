@@ -118,8 +118,7 @@ void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
   if (!request || !browser_ || !page()) return;
 
   CefRefPtr<BrowserImpl> browser(browser_);
-  CefRefPtr<CefClient> client = browser->Client();
-  CefRefPtr<CefContextMenuHandler> handler = client ? client->GetContextMenuHandler() : nullptr;
+  CefRefPtr<CefContextMenuHandler> handler = browser->HandlerOf(&CefClient::GetContextMenuHandler);
   const int flags = TypeFlags(*request);
   CefRefPtr<MenuParams> params(new MenuParams(flags));
   CefRefPtr<MenuModel> model(new MenuModel(DefaultItems(flags, *request, *page())));

@@ -91,8 +91,7 @@ void ReportUpdates(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> br
 void OnDownloadRequested(QWebEngineDownloadRequest* request) {
   auto* page = dynamic_cast<BrowserPage*>(request->page());
   CefRefPtr<BrowserImpl> browser = page ? page->Browser() : nullptr;
-  CefRefPtr<CefClient> client = browser ? browser->Client() : nullptr;
-  CefRefPtr<CefDownloadHandler> handler = client ? client->GetDownloadHandler() : nullptr;
+  CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
   if (!handler) {
     request->cancel();
     return;

@@ -52,8 +52,7 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
     return QWebEngineView::eventFilter(watched, event);
 
   CefRefPtr<BrowserImpl> browser(browser_);
-  CefRefPtr<CefClient> client = browser->Client();
-  CefRefPtr<CefKeyboardHandler> handler = client ? client->GetKeyboardHandler() : nullptr;
+  CefRefPtr<CefKeyboardHandler> handler = browser->HandlerOf(&CefClient::GetKeyboardHandler);
   if (!handler) return false;
 
   const auto& key = static_cast<const QKeyEvent&>(*event);

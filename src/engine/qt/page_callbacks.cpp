@@ -58,8 +58,7 @@ int NextGeolocationRequestId() {
 }  // namespace
 
 void AnswerQuotaRequest(CefRefPtr<BrowserImpl> browser, QWebEngineQuotaRequest request) {
-  CefRefPtr<CefClient> client = browser->Client();
-  CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+  CefRefPtr<CefRequestHandler> handler = browser->HandlerOf(&CefClient::GetRequestHandler);
   const CefString origin = FromQString(request.origin().toString());
   const int64_t size = request.requestedSize();
   CefRefPtr<CefQuotaCallback> callback(new QuotaCallback(std::move(request)));
@@ -67,8 +66,7 @@ void AnswerQuotaRequest(CefRefPtr<BrowserImpl> browser, QWebEngineQuotaRequest r
 }
 
 void AnswerGeolocationRequest(CefRefPtr<BrowserImpl> browser, QWebEnginePage* page, const QUrl& origin) {
-  CefRefPtr<CefClient> client = browser->Client();
-  CefRefPtr<CefGeolocationHandler> handler = client ? client->GetGeolocationHandler() : nullptr;
+  CefRefPtr<CefGeolocationHandler> handler = browser->HandlerOf(&CefClient::GetGeolocationHandler);
   CefRefPtr<CefGeolocationCallback> callback(new GeolocationCallback(page, origin));
   if (!handler || !handler->OnRequestGeolocationPermission(browser.get(), FromQString(origin.toString()),
                                                            NextGeolocationRequestId(), callback))

@@ -33,8 +33,7 @@ class DialogAnswer : public CefJSDialogCallback {
 // Null when the standard dialog should run.
 CefRefPtr<DialogAnswer> AskHandler(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin,
                                    cef_jsdialog_type_t type, const QString& message, const QString& defaultText) {
-  CefRefPtr<CefClient> client = browser->Client();
-  CefRefPtr<CefJSDialogHandler> handler = client ? client->GetJSDialogHandler() : nullptr;
+  CefRefPtr<CefJSDialogHandler> handler = browser->HandlerOf(&CefClient::GetJSDialogHandler);
   if (!handler) return nullptr;
   CefRefPtr<DialogAnswer> answer(new DialogAnswer);
   bool suppress = false;
@@ -75,8 +74,7 @@ bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const
 
 QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                                      const QStringList& acceptedMimeTypes) {
-  CefRefPtr<CefClient> client = browser_->Client();
-  if (CefRefPtr<CefDialogHandler> handler = client ? client->GetDialogHandler() : nullptr) {
+  if (CefRefPtr<CefDialogHandler> handler = browser_->HandlerOf(&CefClient::GetDialogHandler)) {
     std::vector<CefString> accept;
     for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
     const cef_file_dialog_mode_t cefMode = mode == FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
