@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QWidget>
 
 #include "live_support.h"
@@ -32,6 +33,13 @@ TEST(LifeSpanLive, PagePopupsOpenInTopLevelWindowsOfTheirOwnWithTheSameClient) {
     EXPECT_TRUE(impl->View()->isWindow() || impl->View()->window() != main->View()->window());
     EXPECT_TRUE(WaitFor([&] { return impl->Page()->url().path() == "/member/home.jhtml"; }));
   }
+
+  // A popup's console messages go to the same log as the main browser's.
+  Js(Impl(mainClient->OpenPopups().back()), "console.log('来自弹出窗口')");
+  EXPECT_TRUE(WaitFor([] {
+    QFile log(WorkDir() + "/console.log");
+    return log.open(QIODevice::ReadOnly) && log.readAll().contains("Message: 来自弹出窗口\r\n");
+  }));
 }
 
 TEST(LifeSpanLive, ClosingAPopupAsksAndLeavesTheMainBrowserAlone) {
