@@ -90,3 +90,18 @@ TEST(InputLive, AnExternalDragOfferingLinkIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputLive, AFileInputOpensTheStandardFileDialog) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  DialogWatcher watcher({"cancel"});
+  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#file"));
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  EXPECT_EQ(watcher.SeenDialogs().at(0).kind, "file");
+  EXPECT_EQ(Js(main, "document.getElementById('file').files.length").toInt(), 0);
+}
+
+}  // namespace

@@ -46,6 +46,32 @@ CefRefPtr<DialogAnswer> AskHandler(const CefRefPtr<BrowserImpl>& browser, const 
   return handled ? answer : nullptr;
 }
 
+class FileChoice : public CefFileDialogCallback {
+ public:
+  void Continue(const std::vector<CefString>& filePaths) override {
+    if (answered_) return;
+    for (const CefString& path : filePaths) paths_ << ToQString(path);
+    Finish();
+  }
+  void Cancel() override {
+    if (!answered_) Finish();
+  }
+  QStringList Wait() {
+    if (!answered_) loop_.exec();
+    return paths_;
+  }
+
+ private:
+  void Finish() {
+    answered_ = true;
+    loop_.quit();
+  }
+  bool answered_ = false;
+  QStringList paths_;
+  QEventLoop loop_;
+  IMPLEMENT_REFCOUNTING(FileChoice);
+};
+
 }  // namespace
 
 void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& msg) {
@@ -79,8 +105,9 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
     for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
     const cef_file_dialog_mode_t cefMode = mode == FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
                                                                            : FILE_DIALOG_OPEN;
-    // The system leaves every file dialog to the standard one.
-    handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, nullptr);
+    CefRefPtr<FileChoice> choice(new FileChoice);
+    if (handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get()))
+      return choice->Wait();
   }
   return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
 }
