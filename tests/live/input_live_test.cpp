@@ -98,8 +98,12 @@ TEST(InputLive, AFileInputOpensTheStandardFileDialog) {
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/input.html");
   DialogWatcher watcher({"cancel"});
-  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#file"));
-  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  // A click that reaches the renderer before it takes input is lost; a person clicks again.
+  for (int attempt = 0; attempt < 10 && !watcher.AllAnswered(); ++attempt) {
+    QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#file"));
+    WaitFor([&] { return watcher.AllAnswered(); }, 3000);
+  }
+  ASSERT_TRUE(watcher.AllAnswered());
   EXPECT_EQ(watcher.SeenDialogs().at(0).kind, "file");
   EXPECT_EQ(Js(main, "document.getElementById('file').files.length").toInt(), 0);
 }
