@@ -122,11 +122,6 @@ class Client:
                  "the window to be active")
         self.type_keys(*keys)
 
-    def focus_and_keys(self, window_id, *keys):
-        """Keys to whatever has the focus after activating |window_id|."""
-        x("xdotool", "windowactivate", "--sync", window_id)
-        self.type_keys(*keys)
-
     @staticmethod
     def type_keys(*keys):
         """Keys to whatever has the focus now (an open menu, say)."""

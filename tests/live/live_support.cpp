@@ -82,12 +82,13 @@ QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
   return xy.size() == 2 ? QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())) : QPoint();
 }
 
-DialogWatcher::DialogWatcher(QStringList answers) : answers_(std::move(answers)), timer_(new QTimer) {
-  QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
+DialogWatcher::DialogWatcher(QStringList answers)
+    : answers_(std::move(answers)), timer_(std::make_unique<QTimer>()) {
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
   timer_->start(50);
 }
 
-DialogWatcher::~DialogWatcher() { delete timer_; }
+DialogWatcher::~DialogWatcher() = default;
 
 void DialogWatcher::Poll() {
   if (answers_.isEmpty()) return;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/shell_client.h"
@@ -64,7 +65,7 @@ class DialogWatcher {
   void Poll();
   QStringList answers_;
   std::vector<Seen> seen_;
-  class QTimer* timer_;
+  std::unique_ptr<class QTimer> timer_;
 };
 
 }  // namespace live

@@ -105,14 +105,17 @@ void BrowserPage::ReportUnknownScheme(const QUrl& url) {
 void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   CefRefPtr<CefLoadHandler> handler = browser_->HandlerOf(&CefClient::GetLoadHandler);
   if (!handler) return;
+  const auto stateChanged = [&](bool isLoading) {
+    handler->OnLoadingStateChange(browser_.get(), isLoading, history()->canGoBack(), history()->canGoForward());
+  };
   switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
-      handler->OnLoadingStateChange(browser_.get(), true, history()->canGoBack(), history()->canGoForward());
+      stateChanged(true);
       handler->OnLoadStart(browser_.get(), browser_->GetMainFrame());
       break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       handler->OnLoadEnd(browser_.get(), browser_->GetMainFrame(), 200);
-      handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
+      stateChanged(false);
       break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
       // An HTTP error status is a page that loaded; code 0 is no network error at
@@ -121,10 +124,10 @@ void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
         handler->OnLoadError(browser_.get(), browser_->GetMainFrame(), static_cast<cef_errorcode_t>(info.errorCode()),
                              FromQString(info.errorString()), FromQString(info.url().toString(QUrl::FullyEncoded)));
       }
-      handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
+      stateChanged(false);
       break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-      handler->OnLoadingStateChange(browser_.get(), false, history()->canGoBack(), history()->canGoForward());
+      stateChanged(false);
       break;
   }
 }

@@ -78,8 +78,7 @@ class DownloadItemCallback : public CefDownloadItemCallback {
 };
 
 void ReportUpdates(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
-                   CefRefPtr<CefDownloadHandler> handler) {
-  CefRefPtr<CefDownloadItem> item(new DownloadItem(request));
+                   CefRefPtr<CefDownloadHandler> handler, CefRefPtr<CefDownloadItem> item) {
   CefRefPtr<CefDownloadItemCallback> callback(new DownloadItemCallback(request));
   const auto update = [browser, handler, item, callback] {
     handler->OnDownloadUpdated(browser.get(), item, callback);
@@ -104,7 +103,7 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request) {
     request->cancel();
     return;
   }
-  if (request->state() != QWebEngineDownloadRequest::DownloadCancelled) ReportUpdates(request, browser, handler);
+  if (request->state() != QWebEngineDownloadRequest::DownloadCancelled) ReportUpdates(request, browser, handler, item);
 }
 
 }  // namespace

@@ -9,15 +9,6 @@ namespace {
 constexpr qsizetype kSetHtmlLimit = 2 * 1024 * 1024 - 1024;
 }
 
-QString ToQString(const CefString& s) {
-  const std::u16string& text = s.ToString16();
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-CefString FromQString(const QString& s) {
-  return CefString(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
-}
-
 CefString MainFrame::GetURL() { return FromQString(browser_->CurrentUrl().toString(QUrl::FullyEncoded)); }
 
 void MainFrame::LoadURL(const CefString& url) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/qt_strings.h"
 #include "engine/qt/browser_impl.h"
 
 namespace engine {
@@ -19,8 +20,5 @@ class MainFrame : public CefFrame {
   CefRefPtr<BrowserImpl> browser_;
   IMPLEMENT_REFCOUNTING(MainFrame);
 };
-
-QString ToQString(const CefString& s);
-CefString FromQString(const QString& s);
 
 }  // namespace engine

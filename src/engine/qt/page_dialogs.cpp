@@ -10,23 +10,42 @@ namespace engine {
 
 namespace {
 
+// A handler's answer, awaited in a nested loop as the standard dialogs do.
+class PendingAnswer {
+ public:
+  // False when the answer had already come.
+  bool Settle() {
+    if (answered_) return false;
+    answered_ = true;
+    loop_.quit();
+    return true;
+  }
+  void Wait() {
+    if (!answered_) loop_.exec();
+  }
+
+ private:
+  bool answered_ = false;
+  QEventLoop loop_;
+};
+
 class DialogAnswer : public CefJSDialogCallback {
  public:
   void Continue(bool success, const CefString& userInput) override {
-    if (answered) return;
-    answered = true;
-    accepted = success;
-    input = ToQString(userInput);
-    loop.quit();
+    if (!pending_.Settle()) return;
+    accepted_ = success;
+    input_ = ToQString(userInput);
   }
   bool Wait() {
-    if (!answered) loop.exec();
-    return accepted;
+    pending_.Wait();
+    return accepted_;
   }
-  bool answered = false;
-  bool accepted = false;
-  QString input;
-  QEventLoop loop;
+  const QString& Input() const { return input_; }
+
+ private:
+  PendingAnswer pending_;
+  bool accepted_ = false;
+  QString input_;
   IMPLEMENT_REFCOUNTING(DialogAnswer);
 };
 
@@ -49,26 +68,18 @@ CefRefPtr<DialogAnswer> AskHandler(const CefRefPtr<BrowserImpl>& browser, const 
 class FileChoice : public CefFileDialogCallback {
  public:
   void Continue(const std::vector<CefString>& filePaths) override {
-    if (answered_) return;
+    if (!pending_.Settle()) return;
     for (const CefString& path : filePaths) paths_ << ToQString(path);
-    Finish();
   }
-  void Cancel() override {
-    if (!answered_) Finish();
-  }
+  void Cancel() override { pending_.Settle(); }
   QStringList Wait() {
-    if (!answered_) loop_.exec();
+    pending_.Wait();
     return paths_;
   }
 
  private:
-  void Finish() {
-    answered_ = true;
-    loop_.quit();
-  }
-  bool answered_ = false;
+  PendingAnswer pending_;
   QStringList paths_;
-  QEventLoop loop_;
   IMPLEMENT_REFCOUNTING(FileChoice);
 };
 
@@ -92,7 +103,7 @@ bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const
                                    QString* result) {
   if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_PROMPT, msg, defaultValue)) {
     const bool accepted = answer->Wait();
-    if (accepted && result) *result = answer->input;
+    if (accepted && result) *result = answer->Input();
     return accepted;
   }
   return QWebEnginePage::javaScriptPrompt(origin, msg, defaultValue, result);
