@@ -138,6 +138,12 @@ struct CefWindowInfo {
     width = rect.right - rect.left;
     height = rect.bottom - rect.top;
   }
+  // A top-level window of its own; CW_USEDEFAULT leaves a value to the window system.
+  void SetAsPopup(HWND parent) {
+    style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
+    parent_window = parent;
+    x = y = width = height = CW_USEDEFAULT;
+  }
 };
 
 struct CefBrowserSettings {};

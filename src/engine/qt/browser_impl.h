@@ -75,8 +75,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
 
-// Creates a browser whose view fills a new top-level window of its own.
-CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const QSize& size);
+// Creates a browser whose view fills a new top-level window of its own, placed
+// as |info| says; |opener| is the view of the browser that asked for it.
+CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info, QWidget* opener);
 
 // Calls OnAfterCreated once the current callback has returned.
 void AnnounceCreated(CefRefPtr<BrowserImpl> browser);

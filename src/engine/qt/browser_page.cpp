@@ -37,6 +37,7 @@ bool EngineLoadsScheme(const QString& scheme) {
 BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser)
     : QWebEnginePage(profile), browser_(std::move(browser)) {
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
+  connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &BrowserPage::OnFeaturePermissionRequested);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
   connect(this, &QWebEnginePage::windowCloseRequested, this, [this] { browser_->OnCloseRequested(); });
@@ -53,18 +54,48 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
   });
 }
 
-QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
+namespace {
+
+// The page's window.open features; Chromium leaves an unset value at 0.
+CefPopupFeatures FeaturesOf(const QRect& requested) {
+  CefPopupFeatures features;
+  if (requested.x() != 0 || requested.y() != 0) {
+    features.x = requested.x();
+    features.y = requested.y();
+    features.xSet = features.ySet = 1;
+  }
+  if (requested.width() > 0) {
+    features.width = requested.width();
+    features.widthSet = 1;
+  }
+  if (requested.height() > 0) {
+    features.height = requested.height();
+    features.heightSet = 1;
+  }
+  return features;
+}
+
+}  // namespace
+
+void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
   CefRefPtr<CefClient> client = browser_->Client();  // the handler may give the popup another
   CefRefPtr<CefLifeSpanHandler> handler = browser_->HandlerOf(&CefClient::GetLifeSpanHandler);
+  const CefPopupFeatures features = FeaturesOf(request.requestedGeometry());
   CefWindowInfo windowInfo;
+  windowInfo.SetAsPopup(nullptr);
+  if (features.xSet) windowInfo.x = features.x;
+  if (features.ySet) windowInfo.y = features.y;
+  if (features.widthSet) windowInfo.width = features.width;
+  if (features.heightSet) windowInfo.height = features.height;
   CefBrowserSettings settings;
   bool noJavascriptAccess = false;
-  if (handler && handler->OnBeforePopup(browser_.get(), browser_->GetMainFrame(), CefString(), CefString(),
-                                        CefPopupFeatures(), windowInfo, client, settings, &noJavascriptAccess))
-    return nullptr;
-  const QSize size = browser_->View() ? browser_->View()->window()->size() : QSize(1024, 768);
-  CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, size);
-  return popup ? popup->Page() : nullptr;
+  // The engine does not tell the target frame's name.
+  if (handler && handler->OnBeforePopup(browser_.get(), browser_->GetMainFrame(),
+                                        FromQString(request.requestedUrl().toString(QUrl::FullyEncoded)), CefString(),
+                                        features, windowInfo, client, settings, &noJavascriptAccess))
+    return;
+  if (CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, windowInfo, browser_->View()))
+    request.openIn(popup->Page());
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 
 #include "engine/qt/browser_impl.h"
@@ -14,7 +15,6 @@ class BrowserPage : public QWebEnginePage {
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
 
  protected:
-  QWebEnginePage* createWindow(WebWindowType type) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                 const QString& sourceId) override;
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -27,6 +27,7 @@ class BrowserPage : public QWebEnginePage {
 
  private:
   void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+  void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
   void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
   void OnRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
   void ReportUnknownScheme(const QUrl& url);

@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 
 #include "engine/qt/browser_impl.h"
+#include "engine/qt/key_gate.h"
 
 namespace engine {
 
@@ -22,9 +23,12 @@ class BrowserView : public QWebEngineView {
 
  private:
   void WatchFocusProxy();
+  // Offers one key to the client's keyboard handler; true when it consumed the key.
+  bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
 
   BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
   QPointer<QWidget> watchedProxy_;
+  KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};
 };
 
 }  // namespace engine

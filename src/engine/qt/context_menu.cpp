@@ -10,6 +10,7 @@
 #include "engine/cef_context_menu_handler.h"
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
+#include "engine/qt/focused_element.h"
 #include "engine/qt/main_frame.h"
 
 namespace engine {
@@ -103,7 +104,7 @@ void RunDefaultAction(BrowserView& view, int commandId) {
     case MENU_ID_CUT: page->triggerAction(QWebEnginePage::Cut); break;
     case MENU_ID_COPY: page->triggerAction(QWebEnginePage::Copy); break;
     case MENU_ID_PASTE: page->triggerAction(QWebEnginePage::Paste); break;
-    case MENU_ID_DELETE: page->runJavaScript(QStringLiteral("document.execCommand('delete')")); break;
+    case MENU_ID_DELETE: page->runJavaScript(DeleteInFocusedFrameScript(), kEngineWorld); break;
     case MENU_ID_SELECT_ALL: page->triggerAction(QWebEnginePage::SelectAll); break;
     case MENU_ID_PRINT: Print(view); break;
     case MENU_ID_VIEW_SOURCE: page->triggerAction(QWebEnginePage::ViewSource); break;

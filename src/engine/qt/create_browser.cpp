@@ -1,5 +1,8 @@
 // Browsers as children of a platform window, and popups in windows of their own.
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
@@ -21,18 +24,44 @@ BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) 
 
 }  // namespace
 
-CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const QSize& size) {
+// The popup's client area where the window information puts it, kept on the screen.
+QRect PopupGeometry(const CefWindowInfo& info, QSize fallbackSize, const QRect& screen) {
+  const auto given = [](int value) { return value != CW_USEDEFAULT; };
+  QSize size(given(info.width) && info.width > 0 ? info.width : fallbackSize.width(),
+             given(info.height) && info.height > 0 ? info.height : fallbackSize.height());
+  if (!screen.isEmpty()) size = size.boundedTo(screen.size());
+  QRect geometry(QPoint(), size);
+  if (given(info.x) && given(info.y)) {
+    geometry.moveTopLeft(QPoint(info.x, info.y));
+    if (!screen.isEmpty()) {
+      geometry.moveLeft(std::clamp(geometry.left(), screen.left(), screen.right() + 1 - geometry.width()));
+      geometry.moveTop(std::clamp(geometry.top(), screen.top(), screen.bottom() + 1 - geometry.height()));
+    }
+  } else {
+    geometry.moveTopLeft(QPoint(CW_USEDEFAULT, CW_USEDEFAULT));
+  }
+  return geometry;
+}
+
+CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info,
+                                          QWidget* opener) {
   if (!Profile()) return nullptr;
   CefRefPtr<BrowserImpl> browser(new BrowserImpl(client, true));
   auto* window = new PopupWindow(browser.get());
-  window->setWindowTitle(QCoreApplication::applicationName());
+  // Every window of the program wears the opener's caption, icon and class.
+  if (opener) ShareWindowIdentity(opener->window(), window);
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* view = new BrowserView(window);
   layout->addWidget(view);
   BrowserPage* page = MakePage(browser, view);
   browser->Attach(view, page, window);
-  window->resize(size);
+
+  QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+  const QSize fallback = opener ? opener->window()->size() : QSize(1024, 768);
+  const QRect geometry = PopupGeometry(info, fallback, screen ? screen->availableGeometry() : QRect());
+  window->resize(geometry.size());
+  if (geometry.left() != CW_USEDEFAULT) window->move(geometry.topLeft());
   window->show();
   AnnounceCreated(browser);
   return browser;

@@ -46,43 +46,46 @@ uint32_t Modifiers(const QKeyEvent& event) {
 
 }  // namespace
 
-bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
-  const bool press = event->type() == QEvent::KeyPress;
-  if ((!press && event->type() != QEvent::KeyRelease) || !browser_ || watched != watchedProxy_)
-    return QWebEngineView::eventFilter(watched, event);
-
+bool BrowserView::OfferKey(const QKeyEvent& key, bool focusAcceptsText) {
+  if (!browser_) return false;
   CefRefPtr<BrowserImpl> browser(browser_);
   CefRefPtr<CefKeyboardHandler> handler = browser->HandlerOf(&CefClient::GetKeyboardHandler);
   if (!handler) return false;
 
-  const auto& key = static_cast<const QKeyEvent&>(*event);
   CefKeyEvent cefEvent;
   cefEvent.modifiers = Modifiers(key);
   cefEvent.windows_key_code = WindowsKeyCode(key);
   cefEvent.native_key_code = static_cast<int>(key.nativeScanCode());
   cefEvent.is_system_key = (key.modifiers() & Qt::AltModifier) ? 1 : 0;
-  // The engine tells the focus proxy whether the focused element takes text.
-  cefEvent.focus_on_editable_field = watchedProxy_->testAttribute(Qt::WA_InputMethodEnabled) ? 1 : 0;
+  cefEvent.focus_on_editable_field = focusAcceptsText ? 1 : 0;
   const QString text = key.text();
   if (!text.isEmpty()) {
     cefEvent.character = text.at(0).unicode();
     cefEvent.unmodified_character = cefEvent.character;
   }
 
+  // The key event itself stands in for the native one.
+  auto* native = const_cast<QKeyEvent*>(&key);
   bool shortcut = false;
-  if (!press) {
+  if (key.type() == QEvent::KeyRelease) {
     cefEvent.type = KEYEVENT_KEYUP;
-    return handler->OnPreKeyEvent(browser.get(), cefEvent, event, &shortcut);
+    return handler->OnPreKeyEvent(browser.get(), cefEvent, native, &shortcut);
   }
   cefEvent.type = KEYEVENT_RAWKEYDOWN;
-  if (handler->OnPreKeyEvent(browser.get(), cefEvent, event, &shortcut)) return true;
+  if (handler->OnPreKeyEvent(browser.get(), cefEvent, native, &shortcut)) return true;
   if (!text.isEmpty()) {
     CefKeyEvent charEvent = cefEvent;
     charEvent.type = KEYEVENT_CHAR;
     charEvent.windows_key_code = cefEvent.character;
-    if (handler->OnPreKeyEvent(browser.get(), charEvent, event, &shortcut)) return true;
+    if (handler->OnPreKeyEvent(browser.get(), charEvent, native, &shortcut)) return true;
   }
   return false;
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  if (!key || !browser_ || watched != watchedProxy_) return QWebEngineView::eventFilter(watched, event);
+  return keyGate_.Filter(watchedProxy_, page(), static_cast<QKeyEvent&>(*event));
 }
 
 }  // namespace engine

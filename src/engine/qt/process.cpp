@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QWebEngineSettings>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/qt/download_bridge.h"
 #include "engine/qt/runtime.h"
+#include "platform/qt/display.h"
 #include "platform/qt/platform_window.h"
 
 namespace QtWebEngineCore {
@@ -78,6 +80,11 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
 bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> app, void*) {
   engine::Runtime& runtime = engine::TheRuntime();
   if (runtime.application || !args.instance) return false;
+  // The toolkit aborts the process when it finds no display; say why and let start-up fail instead.
+  if (const std::string problem = DisplayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "merchpane: %s\n", problem.c_str());
+    return false;
+  }
 
   // Sub-processes run as this very executable.
   const QByteArray self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();

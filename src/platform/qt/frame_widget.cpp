@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QWindowStateChangeEvent>
 
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
@@ -59,7 +60,10 @@ void FrameWidget::changeEvent(QEvent* event) {
     return;
   }
   stateToRestore_.reset();
-  if (isMinimized()) SendSize();
+  // X11 reports no size change when a minimised window comes back, so every
+  // change into or out of the minimised state is a size change of its own.
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (isMinimized() || (change->oldState() & Qt::WindowMinimized)) SendSize();
 }
 
 void FrameWidget::paintEvent(QPaintEvent*) {
@@ -69,7 +73,8 @@ void FrameWidget::paintEvent(QPaintEvent*) {
   Send(WM_ERASEBKGND);
   if (window->eraseRequested) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // The class brush is the system window colour: a window's background, white by default.
+    painter.fillRect(rect(), palette().color(QPalette::Base));
   }
   Send(WM_PAINT);
 }

@@ -41,3 +41,5 @@ const WindowClass* FindWindowClass(const wchar_t* name);
 
 // Sets the X11 WM_CLASS of a native top-level window.
 void SetX11WindowClass(QWidget* window, const std::string& instanceName, const std::string& className);
+// Gives |to| the caption, icon and X11 class of |from|: windows a window opens belong to the same application.
+void ShareWindowIdentity(const QWidget* from, QWidget* to);

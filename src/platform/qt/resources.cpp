@@ -1,4 +1,5 @@
 // String table and icons of the executable.
+#include <QGuiApplication>
 #include <QIcon>
 #include <map>
 #include <memory>
@@ -20,7 +21,7 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
   static std::map<uintptr_t, std::unique_ptr<QIcon>> icons;
   const auto id = reinterpret_cast<uintptr_t>(name);
   const char* path = ResourceIconPath(static_cast<UINT>(id));
-  if (!path) return nullptr;
+  if (!path || !qGuiApp) return nullptr;
   auto& icon = icons[id];
   if (!icon) icon = std::make_unique<QIcon>(QString::fromUtf8(path));
   if (icon->isNull()) return nullptr;

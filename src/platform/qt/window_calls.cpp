@@ -24,7 +24,8 @@ struct PlatformDeferBatch {
 HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU, HINSTANCE, void*) {
   const WindowClass* cls = FindWindowClass(className);
-  if (!cls) return nullptr;
+  // Without the toolkit (no display) there is nothing to create a window on.
+  if (!cls || !qApp) return nullptr;
   QWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   if (parent && !parentWidget) return nullptr;
 
