@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
   DemoSite site;
   const qsizetype pageOption = args.indexOf(QStringLiteral("--login-page"));
   if (pageOption > 0 && pageOption + 1 < args.size()) site.SetLoginPage(args[pageOption + 1]);
+  const qsizetype accountOption = args.indexOf(QStringLiteral("--account"));
+  if (accountOption > 0 && accountOption + 1 < args.size()) site.SetAccount(args[accountOption + 1]);
   site.OnRequest([](const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -46,13 +47,32 @@ DemoSite::DemoSite() {
 
 quint16 DemoSite::Listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
 
+bool DemoSite::SignsIn(const QByteArray& formBody) const {
+  // Form encoding writes spaces as '+'.
+  QByteArray body = formBody;
+  body.replace('+', ' ');
+  const QUrlQuery form(QString::fromUtf8(body));
+  const QString user = form.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded);
+  const QString password = form.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
+  if (account_.isEmpty()) return !user.isEmpty() && !password.isEmpty();
+  return account_ == user + QLatin1Char(':') + password;
+}
+
 void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
   const QString path = request.url().path();
+  const bool post = request.method() == QHttpServerRequest::Method::Post;
   if (observer_) {
+    // Only the address is told: a form's body holds a password.
     const QString query = request.url().query(QUrl::FullyEncoded);
-    observer_(QStringLiteral("GET ") + path + (query.isEmpty() ? QString() : QStringLiteral("?") + query));
+    observer_((post ? QStringLiteral("POST ") : QStringLiteral("GET ")) + path +
+              (query.isEmpty() ? QString() : QStringLiteral("?") + query));
   }
   const QByteArray html = "text/html; charset=utf-8";
+
+  if (post && path == "/member/login.jhtml") {
+    const QByteArray next = SignsIn(request.body()) ? "/member/home.jhtml" : "/member/login.jhtml?action=client&error=1";
+    return Reply(responder, Status::SeeOther, html, QByteArray(), {{"Location", next}});
+  }
 
   if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile(loginPage_));
   if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));

@@ -14,11 +14,16 @@ class DemoSite {
   void OnRequest(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
   // Serves another demo page at the login path (end-to-end scenarios start there).
   void SetLoginPage(const QString& page) { loginPage_ = page; }
+  // The one account the login form accepts, as "user:password"; unset, any
+  // non-empty user name and password sign in.
+  void SetAccount(const QString& account) { account_ = account; }
 
  private:
   void Serve(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+  bool SignsIn(const QByteArray& formBody) const;
 
   QHttpServer server_;
   std::function<void(const QString&)> observer_;
   QString loginPage_ = QStringLiteral("login.html");
+  QString account_;
 };

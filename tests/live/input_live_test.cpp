@@ -9,6 +9,7 @@ using namespace live;
 namespace {
 
 void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
+  WaitUntilThePageTakesInput(browser);
   QTest::mouseClick(browser->View()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
 }
 
@@ -67,6 +68,58 @@ TEST(InputLive, SpaceOutsideAFieldAlertsAndDoesNotScrollInsideItTypes) {
   QTest::keyClicks(proxy, "a b");
   ASSERT_TRUE(WaitFor([&] { return Js(main, "document.getElementById('field').value").toString() == "a b"; }));
   QTest::keyClick(proxy, Qt::Key_Down);  // other keys reach the page
+}
+
+TEST(InputLive, EveryFieldThatTakesTextTakesSpacesTypedRightAfterTheClick) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  WaitUntilThePageTakesInput(main);
+  QWidget* proxy = main->View()->focusProxy();
+  DialogWatcher watcher({"OK"});  // an alert would be seen here
+
+  const QString frameField = "document.getElementById('framed').contentDocument.getElementById('note')";
+  Js(main, frameField + ".value = ''");
+  struct Case {
+    const char* selector;
+    QString text;  // script reading what the element holds
+  } cases[] = {
+      {"#k-password", "document.querySelector('#k-password').value"},
+      {"#k-email", "document.querySelector('#k-email').value"},
+      {"#k-search", "document.querySelector('#k-search').value"},
+      {"#k-tel", "document.querySelector('#k-tel').value"},
+      {"#k-url", "document.querySelector('#k-url').value"},
+      {"#area", "document.querySelector('#area').value"},
+      {"#editable", "document.querySelector('#editable').textContent"},
+      {"#framed", frameField + ".value"},
+  };
+  for (const Case& c : cases) {
+    // No waiting for the engine to notice the focus: a person types at once.
+    QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, CentreOf(main, c.selector));
+    QTest::keyClicks(proxy, "a b");
+    EXPECT_TRUE(WaitFor([&] { return Js(main, c.text).toString().contains("a b"); }))
+        << c.selector << " holds " << Js(main, c.text).toString().toStdString();
+  }
+  EXPECT_TRUE(watcher.SeenDialogs().empty()) << watcher.SeenDialogs().front().text.toStdString();
+}
+
+TEST(InputLive, DeleteFromTheMenuDeletesTheSelectionInAFramedField) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  const QString field = "document.getElementById('framed').contentDocument.getElementById('note')";
+  Js(main, field + ".value = '1234567890123456789012345678901234567890'");
+  WaitUntilThePageTakesInput(main);
+  const QPoint at = CentreOf(main, "#framed");
+  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(WaitFor([&] { return Js(main, field + " === document.getElementById('framed').contentDocument.activeElement").toBool(); }));
+  Js(main, field + ".setSelectionRange(10, 40)");
+
+  DialogWatcher watcher({"删除"});
+  RightClick(main, at);
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  EXPECT_TRUE(WaitFor([&] { return Js(main, field + ".value").toString() == "1234567890"; }))
+      << Js(main, field + ".value").toString().toStdString();
 }
 
 TEST(InputLive, AnExternalDragOfferingLinkIsRefused) {

@@ -73,6 +73,17 @@ QVariant Js(engine::BrowserImpl* browser, const QString& script) {
   return result;
 }
 
+void WaitUntilThePageTakesInput(engine::BrowserImpl* browser) {
+  Js(browser, "window.pointerSeen = false;"
+              "addEventListener('mousemove', function () { window.pointerSeen = true; }, {once: true});");
+  QWidget* proxy = browser->View()->focusProxy();
+  int step = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    QTest::mouseMove(proxy, QPoint(4 + ++step % 8, 4));
+    return Js(browser, "window.pointerSeen").toBool();
+  })) << "the page never saw the pointer";
+}
+
 QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
   const QVariantList xy =
       Js(browser, QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"

@@ -38,6 +38,8 @@ engine::BrowserImpl* MainImpl();
 void Load(engine::BrowserImpl* browser, const QString& path);
 // Runs |script| in the page and waits for its result.
 QVariant Js(engine::BrowserImpl* browser, const QString& script);
+// Waits until the page sees the pointer: a click sent before then is lost.
+void WaitUntilThePageTakesInput(engine::BrowserImpl* browser);
 // Where an element's centre is, in the view's coordinates.
 QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector);
 // The temporary working directory and home of this test process.
