@@ -15,11 +15,12 @@ def pattern(size):
 
 class Scenario(unittest.TestCase):
     login_page = None
+    account = None
 
     def setUp(self):
         self._scratch = Scratch()
         self.scratch = self._scratch.__enter__()
-        self.client = Client(BUILD, self.scratch, self.login_page)
+        self.client = Client(BUILD, self.scratch, self.login_page, self.account)
 
     def tearDown(self):
         result = self._outcome.result
@@ -87,7 +88,7 @@ class PopupOutlivesTheMainWindow(Scenario):
     def test_the_process_ends_with_the_last_window(self):
         c = self.start_on_page("popup")
         c.type_keys("Tab", "Return")  # the target=_blank link
-        popup = c.wait_for_window(lambda w: w[3] != "商家客户端", "the popup window")
+        popup = c.wait_for_window(lambda w: not Windows.is_dialog(w[0]), "the popup window")
         wait_for(lambda: c.requested("/ping?page=home"), 60, "the popup's page")
 
         c.close_window(c.main_window)

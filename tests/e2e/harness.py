@@ -51,11 +51,27 @@ class Windows:
     def prop(window_id, name):
         return x("xprop", "-id", window_id, name)
 
+    @staticmethod
+    def is_dialog(window_id):
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in Windows.prop(window_id, "_NET_WM_WINDOW_TYPE")
+
+    @staticmethod
+    def pixel(window_id, x_pos, y_pos):
+        """The (r, g, b) a window shows at one point of its client area."""
+        xwd = subprocess.run(["xwd", "-id", window_id, "-silent"], capture_output=True, timeout=30).stdout
+        out = subprocess.run(["convert", "xwd:-", "-format", f"%[fx:int(255*p{{{x_pos},{y_pos}}}.r)],"
+                              f"%[fx:int(255*p{{{x_pos},{y_pos}}}.g)],%[fx:int(255*p{{{x_pos},{y_pos}}}.b)]", "info:"],
+                             input=xwd, capture_output=True, timeout=60).stdout.decode()
+        try:
+            return tuple(int(v) for v in out.strip().split(","))
+        except ValueError:
+            return None
+
 
 class Client:
     """One run of merchpane with its own home, Documents and working directory."""
 
-    def __init__(self, build_dir, scratch, login_page=None):
+    def __init__(self, build_dir, scratch, login_page=None, account=None):
         self.build_dir = build_dir
         self.scratch = scratch
         self.home = os.path.join(scratch, "home")
@@ -67,6 +83,8 @@ class Client:
         server_args = [os.path.join(build_dir, "merchant-demo"), str(PORT)]
         if login_page:
             server_args += ["--login-page", login_page]
+        if account:
+            server_args += ["--account", account]
         self.server = subprocess.Popen(server_args, stdout=open(self.server_log, "w"), stderr=subprocess.STDOUT)
         wait_for(lambda: "listening" in self.requests_text() or self.server.poll() is not None, 30, "the demo site")
         if self.server.poll() is not None:
@@ -80,13 +98,17 @@ class Client:
     def requested(self, path_and_query):
         return f"GET {path_and_query}" in self.requests_text().splitlines()
 
-    def start(self):
+    def environment(self):
         env = dict(os.environ)
         env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
                    PATH=self.stubs + os.pathsep + env.get("PATH", ""), LANG="C.UTF-8")
         env.pop("XDG_RUNTIME_DIR", None)
+        return env
+
+    def start(self):
+        env = self.environment()
         self.process = subprocess.Popen([os.path.join(self.build_dir, "merchpane")], cwd=self.work, env=env,
                                         stdout=open(os.path.join(self.scratch, "client.log"), "a"),
                                         stderr=subprocess.STDOUT)
@@ -110,10 +132,10 @@ class Client:
         return wait_for(lambda: next((w for w in self.other_windows() if predicate(w)), None), timeout, what)
 
     def question_box(self):
-        def is_box(w):
-            geometry = Windows.geometry(w[0])
-            return w[3] == "商家客户端" and geometry and geometry[2] < 600
-        return self.wait_for_window(is_box, "the exit question")
+        return self.wait_for_window(lambda w: w[3] == "商家客户端" and Windows.is_dialog(w[0]), "the exit question")
+
+    def popup_windows(self):
+        return [w for w in self.other_windows() if not Windows.is_dialog(w[0])]
 
     def keys(self, window_id, *keys):
         """Real key presses into |window_id| once the window manager has activated it."""
@@ -121,6 +143,11 @@ class Client:
         wait_for(lambda: int(x("xdotool", "getactivewindow").strip() or 0) == int(window_id, 16), 10,
                  "the window to be active")
         self.type_keys(*keys)
+
+    @staticmethod
+    def type_text(text):
+        """Text typed character by character into whatever has the focus."""
+        x("xdotool", "type", "--delay", "40", text)
 
     @staticmethod
     def type_keys(*keys):

@@ -48,8 +48,6 @@ CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const Cef
   if (!Profile()) return nullptr;
   CefRefPtr<BrowserImpl> browser(new BrowserImpl(client, true));
   auto* window = new PopupWindow(browser.get());
-  // Every window of the program wears the opener's caption, icon and class.
-  if (opener) ShareWindowIdentity(opener->window(), window);
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* view = new BrowserView(window);
@@ -60,6 +58,9 @@ CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const Cef
   QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
   const QSize fallback = opener ? opener->window()->size() : QSize(1024, 768);
   const QRect geometry = PopupGeometry(info, fallback, screen ? screen->availableGeometry() : QRect());
+  // Every window of the program wears the opener's caption, icon and class; set
+  // once the view is in, as the view decides what native window it needs.
+  if (opener) ShareWindowIdentity(opener->window(), window);
   window->resize(geometry.size());
   if (geometry.left() != CW_USEDEFAULT) window->move(geometry.topLeft());
   window->show();

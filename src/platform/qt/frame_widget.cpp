@@ -26,7 +26,7 @@ void FrameWidget::SendSize() {
 void FrameWidget::SetWindowClass(std::string instance, std::string cls) {
   instanceName_ = std::move(instance);
   className_ = std::move(cls);
-  if (testAttribute(Qt::WA_WState_Created)) SetX11WindowClass(this, instanceName_, className_);
+  SetX11WindowClass(this, instanceName_, className_);
 }
 
 bool FrameWidget::event(QEvent* event) {

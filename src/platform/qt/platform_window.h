@@ -43,3 +43,5 @@ const WindowClass* FindWindowClass(const wchar_t* name);
 void SetX11WindowClass(QWidget* window, const std::string& instanceName, const std::string& className);
 // Gives |to| the caption, icon and X11 class of |from|: windows a window opens belong to the same application.
 void ShareWindowIdentity(const QWidget* from, QWidget* to);
+// Sets the class again on a native window the toolkit has just made (re-)created.
+void ReapplyX11WindowClass(QWidget* window);

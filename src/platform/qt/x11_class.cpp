@@ -16,6 +16,7 @@ void SetX11WindowClass(QWidget* window, const std::string& instanceName, const s
   // Kept on the window so that windows opened from it can belong to the same class.
   window->setProperty(kInstanceProperty, QString::fromStdString(instanceName));
   window->setProperty(kClassProperty, QString::fromStdString(className));
+  if (!window->testAttribute(Qt::WA_WState_Created)) return;  // set again when the native window appears
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->display()) return;  // not on X11: the toolkit's own class stays
   std::vector<char> instance(instanceName.begin(), instanceName.end());
@@ -34,4 +35,10 @@ void ShareWindowIdentity(const QWidget* from, QWidget* to) {
   const QString instance = from->property(kInstanceProperty).toString();
   const QString cls = from->property(kClassProperty).toString();
   if (!cls.isEmpty()) SetX11WindowClass(to, instance.toStdString(), cls.toStdString());
+}
+
+void ReapplyX11WindowClass(QWidget* window) {
+  const QString cls = window->property(kClassProperty).toString();
+  if (!cls.isEmpty())
+    SetX11WindowClass(window, window->property(kInstanceProperty).toString().toStdString(), cls.toStdString());
 }
