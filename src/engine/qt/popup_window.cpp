@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 
 #include "engine/qt/browser_impl.h"
-#include "platform/qt/platform_window.h"
 
 namespace engine {
 
@@ -24,12 +23,6 @@ void PopupWindow::closeEvent(QCloseEvent* event) {
   // A close from the window manager asks the browser first, as the main window does.
   event->ignore();
   browser_->CloseBrowser(false);
-}
-
-bool PopupWindow::event(QEvent* event) {
-  // The toolkit gives each new native window its own class.
-  if (event->type() == QEvent::WinIdChange) ReapplyX11WindowClass(this);
-  return QWidget::event(event);
 }
 
 }  // namespace engine

@@ -15,7 +15,6 @@ class PopupWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   BrowserImpl* browser_;  // lives as long as its view, a child of this window

@@ -7,7 +7,10 @@
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
 
-FrameWidget::FrameWidget(QWidget* parent, WNDPROC proc) : QWidget(parent), proc_(proc) {}
+FrameWidget::FrameWidget(QWidget* parent, WNDPROC proc) : QWidget(parent), proc_(proc) {
+  // What the toolkit fills before any paint is the window colour too, not the grey of dialogs.
+  setBackgroundRole(QPalette::Base);
+}
 
 LRESULT FrameWidget::Send(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!LiveWindow(hwnd_)) return 0;

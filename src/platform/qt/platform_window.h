@@ -45,3 +45,6 @@ void SetX11WindowClass(QWidget* window, const std::string& instanceName, const s
 void ShareWindowIdentity(const QWidget* from, QWidget* to);
 // Sets the class again on a native window the toolkit has just made (re-)created.
 void ReapplyX11WindowClass(QWidget* window);
+// From now on every top-level window of the program, whoever makes it, gets
+// this class and icon; only the first call counts.
+void ClaimApplicationWindows(const std::string& instanceName, const std::string& className, const class QIcon* icon);

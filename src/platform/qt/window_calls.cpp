@@ -36,8 +36,10 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD style, 
   widget->move(x, y);
   widget->resize(width, height);
   if (!parentWidget) {
-    widget->SetWindowClass(QCoreApplication::applicationName().toStdString(),
-                           QString::fromStdWString(cls->name).toStdString());
+    const std::string instance = QCoreApplication::applicationName().toStdString();
+    const std::string className = QString::fromStdWString(cls->name).toStdString();
+    widget->SetWindowClass(instance, className);
+    ClaimApplicationWindows(instance, className, reinterpret_cast<const QIcon*>(cls->icon));
   }
   if (style & WS_VISIBLE) widget->show();
 

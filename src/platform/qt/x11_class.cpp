@@ -1,4 +1,5 @@
-#include <QGuiApplication>
+#include <QApplication>
+#include <QIcon>
 #include <vector>
 
 #include "platform/qt/platform_window.h"
@@ -41,4 +42,42 @@ void ReapplyX11WindowClass(QWidget* window) {
   const QString cls = window->property(kClassProperty).toString();
   if (!cls.isEmpty())
     SetX11WindowClass(window, window->property(kInstanceProperty).toString().toStdString(), cls.toStdString());
+}
+
+namespace {
+
+// Gives every top-level window of the program the application's class,
+// dialogs and windows the engine makes included, and keeps it across re-creation.
+class WindowClassKeeper : public QObject {
+ public:
+  WindowClassKeeper(std::string instance, std::string cls)
+      : QObject(qApp), instance_(std::move(instance)), class_(std::move(cls)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WinIdChange || type == QEvent::Show) && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow()) {
+        if (widget->property(kClassProperty).toString().isEmpty())
+          SetX11WindowClass(widget, instance_, class_);
+        else if (type == QEvent::WinIdChange)
+          ReapplyX11WindowClass(widget);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::string instance_;
+  std::string class_;
+};
+
+}  // namespace
+
+void ClaimApplicationWindows(const std::string& instanceName, const std::string& className, const QIcon* icon) {
+  if (!qApp || qApp->property("windowClassClaimed").toBool()) return;
+  qApp->setProperty("windowClassClaimed", true);
+  qApp->installEventFilter(new WindowClassKeeper(instanceName, className));
+  if (icon) QApplication::setWindowIcon(*icon);
 }
