@@ -7,7 +7,10 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
 
@@ -133,6 +136,18 @@ void DialogWatcher::Poll() {
         }
       }
       QTimer::singleShot(0, box, [box] { box->reject(); });
+      return;
+    }
+    if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+      seen_.push_back({"print", dialog->windowTitle()});
+      const QString answer = answers_.takeFirst();
+      QTimer::singleShot(0, dialog, [dialog, answer] {
+        if (!answer.startsWith("pdf:")) return dialog->reject();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        if (printers) printers->setCurrentIndex(printers->findText("PDF", Qt::MatchContains));
+        if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText(answer.mid(4));
+        QMetaObject::invokeMethod(dialog, "accept");
+      });
       return;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {

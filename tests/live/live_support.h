@@ -52,12 +52,13 @@ HINSTANCE LiveModule();
 class DialogWatcher {
  public:
   struct Seen {
-    QString kind;  // "box", "file", "menu"
+    QString kind;  // "box", "file", "menu", "print"
     QString text;  // message, preselected path, or the menu's labels joined by '|'
   };
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
-  // "accept" or "cancel"; for menus "close" or an item's label.
+  // "accept" or "cancel"; for menus "close" or an item's label; for print
+  // dialogs "pdf:PATH" (print to that file) or "cancel".
   explicit DialogWatcher(QStringList answers);
   ~DialogWatcher();
   const std::vector<Seen>& SeenDialogs() const { return seen_; }

@@ -19,7 +19,10 @@ CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
 
 }  // namespace
 
-BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {}
+BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
+  // A page's own print() asks for the dialog; it opens once the engine's call has returned.
+  connect(this, &QWebEngineView::printRequested, this, &BrowserView::PrintPage, Qt::QueuedConnection);
+}
 
 void BrowserView::dragEnterEvent(QDragEnterEvent* event) {
   // Drags from inside the page are the page's own business.

@@ -14,6 +14,8 @@ class BrowserView : public QWebEngineView {
   explicit BrowserView(QWidget* parent);
   void SetBrowser(BrowserImpl* browser) { browser_ = browser; }
   BrowserImpl* Browser() const { return browser_; }
+  // The print dialog for this view's page, then the print.
+  void PrintPage();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -28,6 +30,7 @@ class BrowserView : public QWebEngineView {
 
   BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
   QPointer<QWidget> watchedProxy_;
+  bool printing_ = false;
   KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};
 };
 

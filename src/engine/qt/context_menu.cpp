@@ -1,8 +1,6 @@
 // The default context menus, offered to the client before they are shown.
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <vector>
@@ -81,19 +79,6 @@ std::vector<MenuItem> DefaultItems(int flags, const QWebEngineContextMenuRequest
           {MENU_ID_VIEW_SOURCE, "View s&ource", true}};
 }
 
-void Print(BrowserView& view) {
-  auto* printer = new QPrinter(QPrinter::HighResolution);
-  QPrintDialog dialog(printer, &view);
-  if (dialog.exec() != QDialog::Accepted) {
-    delete printer;
-    return;
-  }
-  // Printing is asynchronous; the printer must outlive it.
-  QObject::connect(&view, &QWebEngineView::printFinished, &view, [printer](bool) { delete printer; },
-                   Qt::SingleShotConnection);
-  view.print(printer);
-}
-
 void RunDefaultAction(BrowserView& view, int commandId) {
   QWebEnginePage* page = view.page();
   switch (commandId) {
@@ -106,7 +91,7 @@ void RunDefaultAction(BrowserView& view, int commandId) {
     case MENU_ID_PASTE: page->triggerAction(QWebEnginePage::Paste); break;
     case MENU_ID_DELETE: page->runJavaScript(DeleteInFocusedFrameScript(), kEngineWorld); break;
     case MENU_ID_SELECT_ALL: page->triggerAction(QWebEnginePage::SelectAll); break;
-    case MENU_ID_PRINT: Print(view); break;
+    case MENU_ID_PRINT: view.PrintPage(); break;
     case MENU_ID_VIEW_SOURCE: page->triggerAction(QWebEnginePage::ViewSource); break;
     default: break;
   }
