@@ -102,7 +102,7 @@ class PopupOutlivesTheMainWindow(Scenario):
 
 class ConsoleLog(Scenario):
     def test_two_runs_append_to_one_log(self):
-        record = "Message: 商家登录页已加载\r\nSource: {}/member/login.jhtml?action=client\r\nLine: 31\r\n" \
+        record = "Message: 商家登录页已加载\r\nSource: {}/member/login.jhtml?action=client\r\nLine: 32\r\n" \
                  "-----------------------\r\n".format("http://127.0.0.1:47613").encode()
         for run in (1, 2):
             c = self.client.start()

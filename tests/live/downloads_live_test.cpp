@@ -43,8 +43,8 @@ TEST(DownloadsLive, CancellingTheDialogWritesNothing) {
   Load(main, "/demo/downloads.html");
   main->Page()->load(QUrl(Origin() + "/downloads/climb"));
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
-  // The climbing name was cut to its last part, inside Documents.
-  EXPECT_EQ(watcher.SeenDialogs().at(0).text, Documents() + "/escape.sh");
+  // The engine turned the climbing name's separators into plain characters, inside Documents.
+  EXPECT_EQ(watcher.SeenDialogs().at(0).text, Documents() + "/_.._escape.sh");
   EXPECT_EQ(Js(main, "1").toInt(), 1);
   EXPECT_TRUE(QDir(Documents()).entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(QFile::exists(HomeDir() + "/escape.sh"));

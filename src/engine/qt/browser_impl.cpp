@@ -58,10 +58,39 @@ void BrowserImpl::CloseBrowser(bool forceClose) {
 
 void BrowserImpl::OnCloseRequested() {
   if (closed_) return;
+  // Never a question on top of this browser's own dialog: it waits its turn.
+  if (modalDepth_ > 0) {
+    closePending_ = true;
+    return;
+  }
+  // The question for this browser is on screen already.
+  if (askingToClose_) return;
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
-  if (handler && handler->DoClose(self)) return;
-  CloseTopLevelWindow();
+  askingToClose_ = true;
+  const bool handled = handler && handler->DoClose(self);
+  askingToClose_ = false;
+  if (!handled) CloseTopLevelWindow();
+}
+
+BrowserImpl::ModalScope::ModalScope(BrowserImpl* browser) : browser_(browser) {
+  if (browser_) ++browser_->modalDepth_;
+}
+
+BrowserImpl::ModalScope::~ModalScope() {
+  if (browser_) browser_->EndModal();
+}
+
+void BrowserImpl::EndModal() {
+  if (--modalDepth_ > 0) return;
+  if (pageDeletePending_ && page_) page_->deleteLater();
+  pageDeletePending_ = false;
+  if (closePending_ && !closed_) {
+    closePending_ = false;
+    // Asked once the dialog's own call has unwound.
+    CefRefPtr<BrowserImpl> self(this);
+    CefPostTask(TID_UI, CefCreateClosureTask([self] { self->OnCloseRequested(); }));
+  }
 }
 
 void BrowserImpl::CloseTopLevelWindow() {
@@ -79,7 +108,11 @@ void BrowserImpl::OnViewDestroyed() {
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
   if (handler && announced_) handler->OnBeforeClose(self);
-  if (page_) page_->deleteLater();
+  // A page still inside one of its dialogs goes once the dialog has returned.
+  if (page_ && modalDepth_ > 0)
+    pageDeletePending_ = true;
+  else if (page_)
+    page_->deleteLater();
 }
 
 void BrowserImpl::SetFocus(bool focus) {

@@ -39,6 +39,19 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // The client has been told of this browser; only then is it told of the close.
   void MarkAnnounced() { announced_ = true; }
 
+  // A nested loop (menu, dialog) runs for this browser: a close asked for
+  // meanwhile waits until the last one has returned, and the page stays.
+  class ModalScope {
+   public:
+    explicit ModalScope(BrowserImpl* browser);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+   private:
+    CefRefPtr<BrowserImpl> browser_;
+  };
+
   // While set, the main frame's URL reads this (an attempted navigation).
   void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
   QUrl CurrentUrl() const;
@@ -60,6 +73,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 
  private:
   void CloseTopLevelWindow();
+  void EndModal();
 
   CefRefPtr<CefClient> client_;
   const int id_;
@@ -70,6 +84,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   HWND viewHandle_ = nullptr;
   bool closed_ = false;
   bool announced_ = false;
+  int modalDepth_ = 0;
+  bool closePending_ = false;
+  bool pageDeletePending_ = false;
+  bool askingToClose_ = false;
   std::optional<QUrl> urlOverride_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);

@@ -3,11 +3,19 @@
 
 #include <QPointer>
 #include <QWebEngineView>
+#include <vector>
 
 #include "engine/qt/browser_impl.h"
 #include "engine/qt/key_gate.h"
 
 namespace engine {
+
+// One entry of a context menu; a command id of -1 is a separator.
+struct MenuItem {
+  int commandId;
+  QString label;
+  bool enabled;
+};
 
 class BrowserView : public QWebEngineView {
  public:
@@ -25,6 +33,7 @@ class BrowserView : public QWebEngineView {
 
  private:
   void WatchFocusProxy();
+  void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
   // Offers one key to the client's keyboard handler; true when it consumed the key.
   bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
 

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kSeparator = -1;
 
-struct MenuItem {
-  int commandId;
-  QString label;
-  bool enabled;
-};
-
 class MenuModel : public CefMenuModel {
  public:
   explicit MenuModel(std::vector<MenuItem> items) : items_(std::move(items)) {}
@@ -102,16 +96,27 @@ void RunDefaultAction(BrowserView& view, int commandId) {
 void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
   QWebEngineContextMenuRequest* request = lastContextMenuRequest();
   if (!request || !browser_ || !page()) return;
-
-  CefRefPtr<BrowserImpl> browser(browser_);
-  CefRefPtr<CefContextMenuHandler> handler = browser->HandlerOf(&CefClient::GetContextMenuHandler);
   const int flags = TypeFlags(*request);
+  std::vector<MenuItem> items = DefaultItems(flags, *request, *page());
+  // The engine asks from inside one of its own tasks; the menu's loop runs
+  // after it, so that pages keep running while the menu is open.
+  QMetaObject::invokeMethod(
+      this, [this, flags, items = std::move(items), at = event->globalPos()] { ShowContextMenu(flags, items, at); },
+      Qt::QueuedConnection);
+}
+
+void BrowserView::ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at) {
+  if (!browser_ || browser_->IsClosed()) return;
+  CefRefPtr<BrowserImpl> browser(browser_);
+  BrowserImpl::ModalScope modal(browser.get());
+  CefRefPtr<CefContextMenuHandler> handler = browser->HandlerOf(&CefClient::GetContextMenuHandler);
   CefRefPtr<MenuParams> params(new MenuParams(flags));
-  CefRefPtr<MenuModel> model(new MenuModel(DefaultItems(flags, *request, *page())));
+  CefRefPtr<MenuModel> model(new MenuModel(items));
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (handler) handler->OnBeforeContextMenu(browser.get(), frame, params.get(), model.get());
 
-  QMenu menu(this);
+  // No parent: the window may go while the menu is open.
+  QMenu menu;
   for (const MenuItem& item : model->Items()) {
     if (item.commandId == kSeparator) {
       menu.addSeparator();
@@ -121,8 +126,9 @@ void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
     action->setData(item.commandId);
     action->setEnabled(item.enabled);
   }
-  QAction* chosen = menu.exec(event->globalPos());
-  if (chosen) {
+  QPointer<BrowserView> alive(this);
+  QAction* chosen = menu.exec(at);
+  if (chosen && alive && !browser->IsClosed()) {
     const int commandId = chosen->data().toInt();
     if (!handler || !handler->OnContextMenuCommand(browser.get(), frame, params.get(), commandId, EVENTFLAG_NONE))
       RunDefaultAction(*this, commandId);

@@ -7,8 +7,10 @@
 #include <QWebEngineDownloadRequest>
 
 #include "engine/cef_download_handler.h"
+#include "engine/core/suggested_name.h"
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
+#include "engine/qt/dialog_over.h"
 #include "engine/qt/main_frame.h"
 
 namespace engine {
@@ -36,15 +38,15 @@ class DownloadItem : public CefDownloadItem {
 
 class BeforeDownloadCallback : public CefBeforeDownloadCallback {
  public:
-  BeforeDownloadCallback(QWebEngineDownloadRequest* request, QWidget* dialogParent)
-      : request_(request), dialogParent_(dialogParent) {}
+  BeforeDownloadCallback(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser)
+      : request_(request), browser_(std::move(browser)) {}
 
   void Continue(const CefString& downloadPath, bool showDialog) override {
     if (answered_ || !request_) return;
     answered_ = true;
     QString target = ToQString(downloadPath);
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
-    if (showDialog) target = QFileDialog::getSaveFileName(dialogParent_, QString(), target);
+    if (showDialog) target = AskWhere(target);
     if (!request_) return;
     if (target.isEmpty()) {
       request_->cancel();
@@ -59,8 +61,18 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   bool Answered() const { return answered_; }
 
  private:
+  // The standard save dialog; empty when the person cancels.
+  QString AskWhere(const QString& proposal) {
+    BrowserImpl::ModalScope modal(browser_.get());
+    QFileDialog dialog(nullptr, QString(), proposal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (ExecOver(dialog, browser_->View()) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+  }
+
   QPointer<QWebEngineDownloadRequest> request_;
-  QPointer<QWidget> dialogParent_;
+  CefRefPtr<BrowserImpl> browser_;
   bool answered_ = false;
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
@@ -96,9 +108,11 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request) {
     return;
   }
   // Decided inside the signal: an answer given later finds the download cancelled.
-  CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(request, browser->View()));
+  CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(request, browser));
   CefRefPtr<CefDownloadItem> item(new DownloadItem(request));
-  handler->OnBeforeDownload(browser.get(), item, FromQString(request->downloadFileName()), callback.get());
+  // The server's own name, not the toolkit's, which is numbered against another folder.
+  const QString suggested = SafeSuggestedName(request->suggestedFileName());
+  handler->OnBeforeDownload(browser.get(), item, FromQString(suggested), callback.get());
   if (!callback->Answered()) {
     request->cancel();
     return;

@@ -1,9 +1,14 @@
 // Page dialogs: the handler may answer them, otherwise the standard ones run.
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 
 #include "engine/cef_dialog_handler.h"
 #include "engine/cef_jsdialog_handler.h"
 #include "engine/qt/browser_page.h"
+#include "engine/qt/browser_view.h"
+#include "engine/qt/dialog_over.h"
 #include "engine/qt/main_frame.h"
 
 namespace engine {
@@ -83,34 +88,51 @@ class FileChoice : public CefFileDialogCallback {
   IMPLEMENT_REFCOUNTING(FileChoice);
 };
 
+// The standard page dialogs, as the toolkit draws them, but no child of the page's window.
+bool StandardMessage(BrowserImpl* browser, const QString& title, const QString& text, bool withCancel) {
+  QMessageBox box(QMessageBox::Information, title, text.toHtmlEscaped(),
+                  withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+  return ExecOver(box, browser->View()) == QMessageBox::Ok;
+}
+
 }  // namespace
 
 void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& msg) {
+  BrowserImpl::ModalScope modal(browser_.get());
   if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_ALERT, msg, QString())) {
     answer->Wait();
     return;
   }
-  QWebEnginePage::javaScriptAlert(origin, msg);
+  StandardMessage(browser_.get(), QStringLiteral("Javascript Alert - %1").arg(url().toString()), msg, false);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl& origin, const QString& msg) {
+  BrowserImpl::ModalScope modal(browser_.get());
   if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_CONFIRM, msg, QString()))
     return answer->Wait();
-  return QWebEnginePage::javaScriptConfirm(origin, msg);
+  return StandardMessage(browser_.get(), QStringLiteral("Javascript Confirm - %1").arg(url().toString()), msg, true);
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
                                    QString* result) {
+  BrowserImpl::ModalScope modal(browser_.get());
   if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_PROMPT, msg, defaultValue)) {
     const bool accepted = answer->Wait();
     if (accepted && result) *result = answer->Input();
     return accepted;
   }
-  return QWebEnginePage::javaScriptPrompt(origin, msg, defaultValue, result);
+  QInputDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Javascript Prompt - %1").arg(url().toString()));
+  dialog.setLabelText(msg.toHtmlEscaped());
+  dialog.setTextValue(defaultValue);
+  const bool accepted = ExecOver(dialog, browser_->View()) == QDialog::Accepted;
+  if (accepted && result) *result = dialog.textValue();
+  return accepted;
 }
 
 QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                                      const QStringList& acceptedMimeTypes) {
+  BrowserImpl::ModalScope modal(browser_.get());
   if (CefRefPtr<CefDialogHandler> handler = browser_->HandlerOf(&CefClient::GetDialogHandler)) {
     std::vector<CefString> accept;
     for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
@@ -120,7 +142,11 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
     if (handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get()))
       return choice->Wait();
   }
-  return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+  QFileDialog dialog;
+  dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!oldFiles.isEmpty()) dialog.selectFile(oldFiles.first());
+  if (ExecOver(dialog, browser_->View()) != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
 }  // namespace engine

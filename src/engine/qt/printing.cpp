@@ -14,6 +14,7 @@ void BrowserView::PrintPage() {
   if (printing_) return;
   printing_ = true;
   QPointer<BrowserView> alive(this);
+  BrowserImpl::ModalScope modal(browser_);
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   QPrintDialog dialog(printer.get());
   const bool accepted = ExecOver(dialog, this) == QDialog::Accepted;

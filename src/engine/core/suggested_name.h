@@ -1,0 +1,13 @@
+// The file name a server suggests for a download, made safe before anyone sees it.
+#pragma once
+
+#include <QString>
+
+namespace engine {
+
+// Control and format characters and path separators become '_'; leading dots
+// and trailing dots and spaces go; at most 255 UTF-8 bytes, the extension
+// kept; an empty result is "download".
+QString SafeSuggestedName(const QString& suggested);
+
+}  // namespace engine
