@@ -1,6 +1,7 @@
 #include "client/console_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,8 +45,11 @@ std::string ComposeConsoleRecord(const std::string& message, const std::string& 
 }
 
 bool AppendRecord(const std::string& path, const std::string& record) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  // Never wait for a reader: a FIFO or device at that path would block the whole program.
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (file.get() < 0) return false;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   size_t written = 0;
   while (written < record.size()) {
     const ssize_t n = ::write(file.get(), record.data() + written, record.size() - written);

@@ -29,9 +29,15 @@ void ShellClient::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, 
   frame->LoadString(MakeErrorPage(failedUrl.ToString(), errorText.ToString(), errorCode), failedUrl);
 }
 
-bool ShellClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest>,
-                                 bool) {
+bool ShellClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                 CefRefPtr<CefRequest> request, bool) {
   if (queryRouter) queryRouter->OnBeforeBrowse(browser, frame);
+  // The stopped page runs no script: going to the start page from it is the person's own click.
+  if (request && stoppedBrowsers.count(browser->GetIdentifier()) &&
+      StartsWith(request->GetURL().ToString(), startUrl)) {
+    stoppedBrowsers.erase(browser->GetIdentifier());
+    crashRecovery.Forget(browser->GetIdentifier());
+  }
   return false;
 }
 
@@ -55,6 +61,14 @@ void ShellClient::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, cef_t
 
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (!frame) return;
-  const std::string url = LowerAscii(frame->GetURL().ToString());
-  if (!url.empty() && !StartsWith(url, startUrl)) frame->LoadURL(startUrl);
+  const std::string crashedUrl = frame->GetURL().ToString();
+  const std::string url = LowerAscii(crashedUrl);
+  if (url.empty() || StartsWith(url, startUrl)) return;
+  // A page that crashes every time it is reached would bring the start page back forever.
+  if (crashRecovery.MayReload(browser->GetIdentifier(), CrashRecovery::Clock::now())) {
+    frame->LoadURL(startUrl);
+    return;
+  }
+  stoppedBrowsers.insert(browser->GetIdentifier());
+  frame->LoadString(MakeStoppedPage(startUrl), crashedUrl);
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "client/crash_recovery.h"
 #include "engine/base/lock.h"
 #include "engine/cef_client.h"
 #include "engine/cef_context_menu_handler.h"
@@ -173,6 +174,10 @@ class ShellClient : public CefClient,
   std::string consoleLogPath;
   CefRefPtr<CefMessageRouterBrowserSide> queryRouter;
   std::set<CefMessageRouterBrowserSide::Handler*> queryHandlers;
+  // Automatic reloads after renderer crashes; UI thread only.
+  CrashRecovery crashRecovery;
+  // Browsers showing the page that says reloading stopped.
+  std::set<int> stoppedBrowsers;
 
   IMPLEMENT_REFCOUNTING(ShellClient);
 };

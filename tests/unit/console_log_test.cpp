@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -113,6 +115,49 @@ TEST_F(ConsoleLogTest, WithoutAStartupDirectoryTheCurrentDirectoryIsUsedNotTheRo
   client->OnConsoleMessage(nullptr, "here", "", 1);
   fs::current_path(before);
   EXPECT_NE(Log().find("Message: here"), std::string::npos);
+}
+
+TEST_F(ConsoleLogTest, AFifoOrOtherNonRegularFileIsSkippedWithoutWaiting) {
+  const fs::path fifo = dir / "console.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  // No reader: opening to write would wait forever.
+  EXPECT_FALSE(client->OnConsoleMessage(nullptr, "lost", "", 1));
+  // With a reader, it would hand the record to whoever listens; it is still no log file.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(client->OnConsoleMessage(nullptr, "lost", "", 2));
+  char buffer[64];
+  EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
+  ::close(reader);
+  EXPECT_FALSE(AppendRecord("/dev/null", "x"));
+}
+
+TEST_F(ConsoleLogTest, TwoProgramsWritingAtOnceKeepEveryRecordWhole) {
+  constexpr int kRecordsEach = 2000;
+  const std::string path = (dir / "console.log").string();
+  std::vector<pid_t> writers;
+  for (const char* who : {"first", "second"}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const std::string record = ComposeConsoleRecord(std::string(who) + " 订单已同步\n第二行", "app.js", 7);
+      for (int i = 0; i < kRecordsEach; ++i) AppendRecord(path, record);
+      ::_exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) ::waitpid(pid, nullptr, 0);
+
+  const std::string log = Log();
+  for (const char* who : {"first", "second"}) {
+    const std::string record = ComposeConsoleRecord(std::string(who) + " 订单已同步\n第二行", "app.js", 7);
+    size_t count = 0;
+    for (size_t at = log.find(record); at != std::string::npos; at = log.find(record, at + record.size())) ++count;
+    EXPECT_EQ(count, static_cast<size_t>(kRecordsEach)) << who;
+  }
+  EXPECT_EQ(log.size(), kRecordsEach * (ComposeConsoleRecord("first 订单已同步\n第二行", "app.js", 7).size() +
+                                        ComposeConsoleRecord("second 订单已同步\n第二行", "app.js", 7).size()));
 }
 
 }  // namespace

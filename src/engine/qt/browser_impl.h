@@ -52,6 +52,15 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     CefRefPtr<BrowserImpl> browser_;
   };
 
+  // Hand-overs to the desktop: one without a person's input, further ones
+  // only after the next click or key in this browser.
+  bool MayHandOver() {
+    if (handedOverSinceInput_) return false;
+    handedOverSinceInput_ = true;
+    return true;
+  }
+  void NoteUserInput() { handedOverSinceInput_ = false; }
+
   // While set, the main frame's URL reads this (an attempted navigation).
   void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
   QUrl CurrentUrl() const;
@@ -88,6 +97,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool closePending_ = false;
   bool pageDeletePending_ = false;
   bool askingToClose_ = false;
+  bool handedOverSinceInput_ = false;
   std::optional<QUrl> urlOverride_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);

@@ -78,6 +78,12 @@ CefPopupFeatures FeaturesOf(const QRect& requested) {
 }  // namespace
 
 void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
+  // A window for a link the desktop handles would stay empty: hand it over from here instead.
+  const QUrl target = request.requestedUrl();
+  if (!target.isEmpty() && !EngineLoadsScheme(target.scheme())) {
+    OfferToDesktop(target);
+    return;
+  }
   CefRefPtr<CefClient> client = browser_->Client();  // the handler may give the popup another
   CefRefPtr<CefLifeSpanHandler> handler = browser_->HandlerOf(&CefClient::GetLifeSpanHandler);
   const CefPopupFeatures features = FeaturesOf(request.requestedGeometry());
@@ -108,9 +114,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
   CefRefPtr<CefRequestHandler> handler = browser_->HandlerOf(&CefClient::GetRequestHandler);
 
   if (!EngineLoadsScheme(url.scheme())) {
-    bool allowOsExecution = false;
-    if (handler) handler->OnProtocolExecution(browser_.get(), FromQString(url.toString()), allowOsExecution);
-    if (allowOsExecution) QDesktopServices::openUrl(url);
+    OfferToDesktop(url);
     if (isMainFrame) ReportUnknownScheme(url);
     return false;
   }
@@ -121,6 +125,14 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
       return false;
   }
   return true;
+}
+
+void BrowserPage::OfferToDesktop(const QUrl& url) {
+  CefRefPtr<CefRequestHandler> handler = browser_->HandlerOf(&CefClient::GetRequestHandler);
+  bool allowOsExecution = false;
+  if (handler) handler->OnProtocolExecution(browser_.get(), FromQString(url.toString()), allowOsExecution);
+  // A page cannot start the desktop's programs over and over without the person.
+  if (allowOsExecution && browser_->MayHandOver()) QDesktopServices::openUrl(url);
 }
 
 void BrowserPage::ReportUnknownScheme(const QUrl& url) {

@@ -83,6 +83,9 @@ bool BrowserView::OfferKey(const QKeyEvent& key, bool focusAcceptsText) {
 }
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+  if (browser_ && watched == watchedProxy_ &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+    browser_->NoteUserInput();
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (!key || !browser_ || watched != watchedProxy_) return QWebEngineView::eventFilter(watched, event);
   return keyGate_.Filter(watchedProxy_, page(), static_cast<QKeyEvent&>(*event));
