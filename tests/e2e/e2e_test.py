@@ -102,8 +102,10 @@ class PopupOutlivesTheMainWindow(Scenario):
 
 class ConsoleLog(Scenario):
     def test_two_runs_append_to_one_log(self):
-        record = "Message: 商家登录页已加载\r\nSource: {}/member/login.jhtml?action=client\r\nLine: 32\r\n" \
-                 "-----------------------\r\n".format("http://127.0.0.1:47613").encode()
+        login = os.path.join(os.path.dirname(__file__), "..", "..", "demo", "pages", "login.html")
+        line = next(n for n, text in enumerate(open(login, encoding="utf-8"), 1) if "console.info(" in text)
+        record = "Message: 商家登录页已加载\r\nSource: {}/member/login.jhtml?action=client\r\nLine: {}\r\n" \
+                 "-----------------------\r\n".format("http://127.0.0.1:47613", line).encode()
         for run in (1, 2):
             c = self.client.start()
             wait_for(lambda: self.console_log().count(record) == run, 60, f"run {run}'s record")

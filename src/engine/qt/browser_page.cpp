@@ -40,7 +40,9 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &BrowserPage::OnFeaturePermissionRequested);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
-  connect(this, &QWebEnginePage::windowCloseRequested, this, [this] { browser_->OnCloseRequested(); });
+  // The exit question opens once the engine's own task has returned, so that pages keep running under it.
+  connect(this, &QWebEnginePage::windowCloseRequested, this, [this] { browser_->OnCloseRequested(); },
+          Qt::QueuedConnection);
   connect(this, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
     if (CefRefPtr<CefDisplayHandler> handler = browser_->HandlerOf(&CefClient::GetDisplayHandler))
       handler->OnTitleChange(browser_.get(), FromQString(title));
