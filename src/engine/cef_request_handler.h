@@ -9,7 +9,11 @@ class CefQuotaCallback : public virtual CefBase {
   virtual void Cancel() = 0;
 };
 
-class CefAuthCallback : public virtual CefBase {};
+class CefAuthCallback : public virtual CefBase {
+ public:
+  virtual void Continue(const CefString& username, const CefString& password) = 0;
+  virtual void Cancel() = 0;
+};
 class CefAllowCertificateErrorCallback : public virtual CefBase {};
 
 enum cef_plugin_policy_t { PLUGIN_POLICY_ALLOW };

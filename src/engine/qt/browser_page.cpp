@@ -1,6 +1,8 @@
 #include "engine/qt/browser_page.h"
 
+#include <QAuthenticator>
 #include <QDesktopServices>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 
 #include "engine/cef_display_handler.h"
@@ -38,6 +40,18 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
     : QWebEnginePage(profile), browser_(std::move(browser)) {
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
+  connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+    BrowserView* view = browser_->View();
+    if (!view) return request.reject();
+    request.accept();
+    view->SetFullScreen(request.toggleOn());
+  });
+  connect(this, &QWebEnginePage::authenticationRequired, this,
+          [this](const QUrl& url, QAuthenticator* authenticator) { AnswerSignIn(url, authenticator, false, url.host()); });
+  connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+          [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+            AnswerSignIn(url, authenticator, true, proxyHost);
+          });
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &BrowserPage::OnFeaturePermissionRequested);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
   // The exit question opens once the engine's own task has returned, so that pages keep running under it.

@@ -1,5 +1,6 @@
 #include "engine/qt/browser_view.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QDragEnterEvent>
 
@@ -20,6 +21,8 @@ CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
 }  // namespace
 
 BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
+  // Keys the page leaves unhandled come back to the view's parent.
+  if (parent) parent->installEventFilter(this);
   // A page's own print() asks for the dialog; it opens once the engine's call has returned.
   connect(this, &QWebEngineView::printRequested, this, &BrowserView::PrintPage, Qt::QueuedConnection);
 }
@@ -38,19 +41,39 @@ void BrowserView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 bool BrowserView::event(QEvent* event) {
-  // The engine replaces its focus proxy after a renderer restart.
+  // The engine replaces its focus proxy after a renderer restart, and names it
+  // only after the new widget has joined.
   if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished ||
-      event->type() == QEvent::Polish)
+      event->type() == QEvent::Polish) {
     WatchFocusProxy();
+    QMetaObject::invokeMethod(this, &BrowserView::WatchFocusProxy, Qt::QueuedConnection);
+  }
   return QWebEngineView::event(event);
 }
 
 void BrowserView::WatchFocusProxy() {
   QWidget* proxy = focusProxy();
   if (!proxy || proxy == watchedProxy_) return;
+  const bool replaced = watchedProxy_.isNull() && hadProxy_;
   if (watchedProxy_) watchedProxy_->removeEventFilter(this);
   watchedProxy_ = proxy;
+  hadProxy_ = true;
   proxy->installEventFilter(this);
+  // The keyboard stays with the page across a renderer restart.
+  if (replaced && window()->isActiveWindow() && !QApplication::activePopupWidget() &&
+      (!QApplication::focusWidget() || QApplication::focusWidget()->window() == window()))
+    proxy->setFocus(Qt::OtherFocusReason);
+}
+
+void BrowserView::SetFullScreen(bool on) {
+  QWidget* top = window();
+  if (on && !stateBeforeFullScreen_) {
+    stateBeforeFullScreen_ = top->windowState();
+    top->setWindowState(top->windowState() | Qt::WindowFullScreen);
+  } else if (!on && stateBeforeFullScreen_) {
+    top->setWindowState(*stateBeforeFullScreen_);
+    stateBeforeFullScreen_.reset();
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWebEngineView>
+#include <optional>
 #include <vector>
 
 #include "engine/qt/browser_impl.h"
@@ -24,6 +25,10 @@ class BrowserView : public QWebEngineView {
   BrowserImpl* Browser() const { return browser_; }
   // The print dialog for this view's page, then the print.
   void PrintPage();
+  // The page's element fills the window, or the window returns to how it was.
+  void SetFullScreen(bool on);
+  // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
+  void WatchFocusProxy();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -32,14 +37,15 @@ class BrowserView : public QWebEngineView {
   bool event(QEvent* event) override;
 
  private:
-  void WatchFocusProxy();
   void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
   // Offers one key to the client's keyboard handler; true when it consumed the key.
   bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
 
   BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
   QPointer<QWidget> watchedProxy_;
+  bool hadProxy_ = false;
   bool printing_ = false;
+  std::optional<Qt::WindowStates> stateBeforeFullScreen_;
   KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};
 };
 

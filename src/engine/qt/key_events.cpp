@@ -82,7 +82,38 @@ bool BrowserView::OfferKey(const QKeyEvent& key, bool focusAcceptsText) {
   return false;
 }
 
+namespace {
+
+bool IsReloadKey(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_F5 && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
+         (key.key() == Qt::Key_R && (key.modifiers() & Qt::ControlModifier) && !(key.modifiers() & Qt::AltModifier));
+}
+
+}  // namespace
+
 bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::KeyPress && page()) {
+    // A reload key the page left alone: load the address again. For the error
+    // page that is the failed address, after a crash the page that died.
+    if (IsReloadKey(static_cast<const QKeyEvent&>(*event))) {
+      page()->load(page()->url());
+      return true;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+  }
+  if (browser_ && watched == watchedProxy_ && event->type() == QEvent::KeyPress && page()) {
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // A page in fullscreen always lets the person out.
+    if (key.key() == Qt::Key_Escape && stateBeforeFullScreen_) {
+      page()->triggerAction(QWebEnginePage::ExitFullScreen);
+      return true;
+    }
+    // A page whose renderer died hears no keys at all.
+    if (IsReloadKey(key) && page()->renderProcessPid() <= 0) {
+      page()->load(page()->url());
+      return true;
+    }
+  }
   if (browser_ && watched == watchedProxy_ &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
     browser_->NoteUserInput();

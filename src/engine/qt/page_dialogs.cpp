@@ -10,29 +10,11 @@
 #include "engine/qt/browser_view.h"
 #include "engine/qt/dialog_over.h"
 #include "engine/qt/main_frame.h"
+#include "engine/qt/pending_answer.h"
 
 namespace engine {
 
 namespace {
-
-// A handler's answer, awaited in a nested loop as the standard dialogs do.
-class PendingAnswer {
- public:
-  // False when the answer had already come.
-  bool Settle() {
-    if (answered_) return false;
-    answered_ = true;
-    loop_.quit();
-    return true;
-  }
-  void Wait() {
-    if (!answered_) loop_.exec();
-  }
-
- private:
-  bool answered_ = false;
-  QEventLoop loop_;
-};
 
 class DialogAnswer : public CefJSDialogCallback {
  public:

@@ -63,6 +63,13 @@ void ConfigureProfile(QWebEngineProfile& profile) {
   // Unknown schemes are decided per navigation; the desktop is never asked directly.
   settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+  // What a Chromium browser gives a page: PDFs in its own viewer, clipboard
+  // writes (reading stays closed), and fullscreen on request.
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+  settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+  settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
 }
 
 }  // namespace
