@@ -37,6 +37,30 @@ QByteArray PatternBytes(qsizetype size) {
   return bytes;
 }
 
+// A one-page PDF, as an invoice or a shipping label would come.
+QByteArray InvoicePdf() {
+  const QList<QByteArray> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+      "/Resources << /Font << /F1 5 0 R >> >> >>",
+      "<< /Length 44 >>\nstream\nBT /F1 24 Tf 72 760 Td (Invoice 0042) Tj ET\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
+  QByteArray pdf = "%PDF-1.4\n";
+  QList<qsizetype> offsets;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    offsets << pdf.size();
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 }  // namespace
 
 DemoSite::DemoSite() {
@@ -92,6 +116,14 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   if (path == "/downloads/climb") {
     return Attachment(responder, "attachment; filename=\"../../escape.sh\"", "application/x-sh",
                       "#!/bin/sh\necho this file should never leave Documents\n");
+  }
+  if (path == "/demo/invoice.pdf") return Reply(responder, Status::Ok, "application/pdf", InvoicePdf());
+  if (path == "/downloads/label.pdf") {
+    return Attachment(responder, "attachment; filename=\"label-0042.pdf\"", "application/pdf", InvoicePdf());
+  }
+  if (path == "/demo/signin") {
+    return Reply(responder, Status::Unauthorized, html, "<html><body><h1>需要登录</h1></body></html>",
+                 {{"WWW-Authenticate", "Basic realm=\"merchant\""}});
   }
   if (path == "/ping") return Reply(responder, Status::NoContent, "text/plain", QByteArray());
   Reply(responder, Status::NotFound, html, "<html><body><h1>404</h1></body></html>");

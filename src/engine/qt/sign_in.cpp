@@ -3,6 +3,7 @@
 #include <QAuthenticator>
 
 #include "engine/cef_request_handler.h"
+#include "engine/core/qt_strings.h"
 #include "engine/qt/browser_page.h"
 #include "engine/qt/pending_answer.h"
 
