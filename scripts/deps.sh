@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox wmctrl xdotool x11-utils x11-apps procps
   fonts-noto-cjk imagemagick python3
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

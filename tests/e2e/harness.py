@@ -71,8 +71,9 @@ class Windows:
 class Client:
     """One run of merchpane with its own home, Documents and working directory."""
 
-    def __init__(self, build_dir, scratch, login_page=None, account=None):
+    def __init__(self, build_dir, scratch, login_page=None, account=None, executable=None):
         self.build_dir = build_dir
+        self.executable = executable or os.path.join(build_dir, "merchpane")
         self.scratch = scratch
         self.home = os.path.join(scratch, "home")
         self.work = os.path.join(scratch, "work")
@@ -109,7 +110,7 @@ class Client:
 
     def start(self):
         env = self.environment()
-        self.process = subprocess.Popen([os.path.join(self.build_dir, "merchpane")], cwd=self.work, env=env,
+        self.process = subprocess.Popen([self.executable], cwd=self.work, env=env,
                                         stdout=open(os.path.join(self.scratch, "client.log"), "a"),
                                         stderr=subprocess.STDOUT)
         # The start page is asked for once the browser sits in the window.
