@@ -19,7 +19,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "merchpane maintainers <merchpane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "商家客户端: desktop client for the merchant service")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "商家客户端: desktop client for the merchant service\nOpens the merchant service in a window of its own, with downloads into\nDocuments, popups in windows of their own and a question before the\nwindow closes. Built for ${MERCHANT_ORIGIN_NORMALISED}.")
+  "Opens the merchant service in a window of its own, with downloads into\nDocuments, popups in windows of their own and a question before the\nwindow closes. Built for ${MERCHANT_ORIGIN_NORMALISED}.")
 # Chinese labels in the toolkit's own dialogs, and fonts for Chinese pages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
