@@ -2,12 +2,17 @@
 """Start-up time, memory and console-log throughput, side by side.
 
 Run after ./test has built build/ (the test build starts on 127.0.0.1:47613):
-    xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/run_bench.py [--runs 5]
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/run_bench.py [--runs 7]
+It starts openbox when no window manager runs: every real desktop has one.
 
 Start-up: exec -> the start page's own callback to the local server.
 Memory: summed PSS of the whole process tree once the page has called back.
-Compared: merchpane, the bare Qt WebEngine view (bench/bare_view.cpp, the
-floor) and Chromium --app when it is installed; repetitions alternate.
+Compared: merchpane (the path it chooses), merchpane on the GL path, the bare
+Qt WebEngine view (bench/bare_view.cpp, the floor) with defaults and on the
+software path, and Chromium --app when it is installed; repetitions alternate.
+Close: Yes to the exit question -> the process has exited.
+Popup: the page's window.open -> the popup's page called back.
+Day: 300 navigations and 30 popups opened and closed; PSS and processes along the way.
 Console: a page logs N messages in a loop; every record must arrive whole.
 """
 import argparse
@@ -20,6 +25,9 @@ import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import Windows, wait_for, x  # noqa: E402
 
 PORT = 47613
 URL = f"http://127.0.0.1:{PORT}/member/login.jhtml?action=client"
@@ -87,9 +95,15 @@ def pss_kib(pids):
     return total
 
 
+# Extra environment of a candidate, by name: the GL path, and the software path for the bare view.
+ENV = {"merchpane GL": {"QSG_RHI_BACKEND": "opengl"}, "bare software": {"QT_QUICK_BACKEND": "software"}}
+
+
 def candidates():
     out = {"merchpane": lambda home: [os.path.join(BUILD, "merchpane")],
-           "bare view": lambda home: [os.path.join(BUILD, "bench", "bare-view"), URL]}
+           "merchpane GL": lambda home: [os.path.join(BUILD, "merchpane")],
+           "bare view": lambda home: [os.path.join(BUILD, "bench", "bare-view"), URL],
+           "bare software": lambda home: [os.path.join(BUILD, "bench", "bare-view"), URL]}
     chromium = shutil.which("chromium")
     if chromium:
         out["chromium --app"] = lambda home: [
@@ -107,10 +121,16 @@ def kill_tree(process):
     process.wait()
 
 
-def one_start(server, command, scratch):
+def environment(scratch, extra=None):
     # The bare view runs without the sandbox, as merchpane does (and as root needs).
     env = dict(os.environ, HOME=scratch, XDG_CONFIG_HOME=scratch + "/.config", XDG_CACHE_HOME=scratch + "/.cache",
-               QTWEBENGINE_DISABLE_SANDBOX="1")
+               QTWEBENGINE_DISABLE_SANDBOX="1", LANG="C.UTF-8")
+    env.update(extra or {})
+    return env
+
+
+def one_start(server, command, scratch, extra=None):
+    env = environment(scratch, extra)
     start = len(server.lines)
     t0 = time.monotonic()
     process = subprocess.Popen(command, cwd=scratch, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -129,7 +149,7 @@ def startup(runs):
         for _ in range(runs):
             for name, make in candidates().items():
                 with tempfile.TemporaryDirectory() as scratch:
-                    ms, mib = one_start(server, make(scratch), scratch)
+                    ms, mib = one_start(server, make(scratch), scratch, ENV.get(name))
                 results[name][0].append(ms)
                 results[name][1].append(mib)
     finally:
@@ -145,7 +165,7 @@ def startup(runs):
 def console(messages, runs):
     print(f"console: a page logs {messages} messages in a loop")
     for name, make in candidates().items():
-        if name.startswith("chromium"):
+        if name.startswith("chromium") or name in ENV:
             continue
         loops, rates = [], []
         for _ in range(runs):
@@ -154,7 +174,7 @@ def console(messages, runs):
                 command = make(scratch)
                 if name == "bare view":
                     command = [command[0], URL + f"&n={messages}"]
-                env = dict(os.environ, HOME=scratch, QTWEBENGINE_DISABLE_SANDBOX="1")
+                env = environment(scratch, ENV.get(name))
                 process = subprocess.Popen(command, cwd=scratch, env=env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
                 try:
@@ -183,13 +203,128 @@ def console(messages, runs):
         print(f"  {name:16s} page loop {statistics.median(loops):8.1f} ms{note}")
 
 
+def windows_of(pid):
+    """(id, title, is_dialog) of the client's managed windows."""
+    return [(wid, title, Windows.is_dialog(wid)) for wid, owner, _, title in Windows.listing() if owner == pid]
+
+
+class Merchpane:
+    """One run of the client against a demo page served at the start path."""
+
+    def __init__(self, login_page=None, extra=None):
+        self.server = Server(login_page)
+        self.scratch = tempfile.mkdtemp(prefix="merchpane-bench-")
+        self.process = subprocess.Popen([os.path.join(BUILD, "merchpane")], cwd=self.scratch,
+                                        env=environment(self.scratch, extra), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.answering = False
+
+    def main_window(self):
+        return wait_for(lambda: next((w[0] for w in windows_of(self.process.pid) if not w[2]), None))
+
+    def answer_questions(self):
+        """Says Yes to every exit question, as the popups of a long day close."""
+        self.answering = True
+
+        def loop():
+            while self.answering and self.process.poll() is None:
+                for wid, title, dialog in windows_of(self.process.pid):
+                    if dialog and title == "商家客户端":
+                        x("xdotool", "key", "--window", wid, "Return")
+                time.sleep(0.05)
+        threading.Thread(target=loop, daemon=True).start()
+
+    def stop(self):
+        self.answering = False
+        if self.process.poll() is None:
+            kill_tree(self.process)
+        self.server.stop()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def close_to_exit(runs):
+    times = []
+    for _ in range(runs):
+        client = Merchpane()
+        try:
+            client.server.wait(lambda line: line == "GET /ping?page=login", 120)
+            main = client.main_window()
+
+            def question():
+                return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
+            # A close sent while the first page is still settling can go unheard; a person clicks again.
+            for _ in range(10):
+                x("wmctrl", "-i", "-c", main)
+                try:
+                    box = wait_for(question, 5)
+                    break
+                except AssertionError:
+                    continue
+            x("xdotool", "windowactivate", "--sync", box)
+            t0 = time.monotonic()
+            x("xdotool", "key", "--window", box, "Return")
+            client.process.wait(timeout=60)
+            times.append((time.monotonic() - t0) * 1000)
+        finally:
+            client.stop()
+    print(f"close: Yes -> process exited, median of {runs}: {statistics.median(times):.0f} ms")
+
+
+def popup_open(runs):
+    for name, extra in (("merchpane", None), ("merchpane GL", ENV["merchpane GL"])):
+        times = []
+        for _ in range(runs):
+            client = Merchpane("bench-popup.html", extra)
+            try:
+                t0, _ = client.server.wait(lambda line: line == "GET /ping?popup=open", 120)
+                t1, _ = client.server.wait(lambda line: line == "GET /ping?page=pay", 120)
+                times.append((t1 - t0) * 1000)
+            finally:
+                client.stop()
+        print(f"popup: window.open -> the popup's page, {name:13s} median of {runs}: {statistics.median(times):.0f} ms")
+
+
+def long_day():
+    client = Merchpane("bench-day.html")
+    try:
+        client.answer_questions()
+        marks = {}
+        for step in (1, 150, 300):
+            client.server.wait(lambda line, s=step: line == f"GET /ping?step={s}", 600)
+            wait_for(lambda: not any(w[2] for w in windows_of(client.process.pid)), 60)
+            pids = tree(client.process.pid)
+            marks[step] = (pss_kib(pids) / 1024, len(pids))
+        first = marks[1][0]
+        print("day: 300 navigations and 30 popups opened and closed")
+        for step, (mib, count) in marks.items():
+            print(f"  after step {step:3d}: {mib:7.1f} MiB ({mib / first:.2f}x), {count} processes")
+    finally:
+        client.stop()
+
+
+def ensure_window_manager():
+    if "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+        return None
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30)
+    return wm
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--messages", type=int, default=10000)
     args = parser.parse_args()
-    startup(args.runs)
-    console(args.messages, max(1, args.runs // 2 + 1))
+    wm = ensure_window_manager()
+    try:
+        startup(args.runs)
+        close_to_exit(max(3, args.runs // 2))
+        popup_open(max(3, args.runs // 2))
+        long_day()
+        console(args.messages, max(1, args.runs // 2 + 1))
+    finally:
+        if wm:
+            wm.terminate()
 
 
 if __name__ == "__main__":
