@@ -50,6 +50,7 @@ TEST(InputLive, SpaceOutsideAFieldAlertsAndDoesNotScrollInsideItTypes) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/input.html");
+  WaitUntilThePageTakesInput(main);
   QWidget* proxy = main->View()->focusProxy();
   QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#result") + QPoint(300, 0));
 

@@ -71,6 +71,7 @@ TEST(LifeSpanLive, StayingOnALeavingPageKeepsTheBrowserAndNeverAsksTheExitQuesti
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/leave.html");
   // The leave-page dialog needs a real user gesture on the page first.
+  WaitUntilThePageTakesInput(main);
   QWidget* proxy = main->View()->focusProxy();
   ASSERT_TRUE(proxy);
   QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#guard"));

@@ -58,9 +58,8 @@ CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const Cef
   QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
   const QSize fallback = opener ? opener->window()->size() : QSize(1024, 768);
   const QRect geometry = PopupGeometry(info, fallback, screen ? screen->availableGeometry() : QRect());
-  // Every window of the program wears the opener's caption, icon and class; set
-  // once the view is in, as the view decides what native window it needs.
-  if (opener) ShareWindowIdentity(opener->window(), window);
+  // A popup wears its opener's caption; class and icon are the application's.
+  if (opener) window->setWindowTitle(opener->window()->windowTitle());
   window->resize(geometry.size());
   if (geometry.left() != CW_USEDEFAULT) window->move(geometry.topLeft());
   window->show();

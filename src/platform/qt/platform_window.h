@@ -41,8 +41,6 @@ const WindowClass* FindWindowClass(const wchar_t* name);
 
 // Sets the X11 WM_CLASS of a native top-level window.
 void SetX11WindowClass(QWidget* window, const std::string& instanceName, const std::string& className);
-// Gives |to| the caption, icon and X11 class of |from|: windows a window opens belong to the same application.
-void ShareWindowIdentity(const QWidget* from, QWidget* to);
 // Sets the class again on a native window the toolkit has just made (re-)created.
 void ReapplyX11WindowClass(QWidget* window);
 // From now on every top-level window of the program, whoever makes it, gets

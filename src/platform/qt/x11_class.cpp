@@ -29,15 +29,6 @@ void SetX11WindowClass(QWidget* window, const std::string& instanceName, const s
   XFlush(x11->display());
 }
 
-void ShareWindowIdentity(const QWidget* from, QWidget* to) {
-  if (!from || !to) return;
-  to->setWindowTitle(from->windowTitle());
-  to->setWindowIcon(from->windowIcon());
-  const QString instance = from->property(kInstanceProperty).toString();
-  const QString cls = from->property(kClassProperty).toString();
-  if (!cls.isEmpty()) SetX11WindowClass(to, instance.toStdString(), cls.toStdString());
-}
-
 void ReapplyX11WindowClass(QWidget* window) {
   const QString cls = window->property(kClassProperty).toString();
   if (!cls.isEmpty())
