@@ -303,11 +303,21 @@ def long_day():
 
 
 def ensure_window_manager():
-    if "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+    """Starts openbox when no window manager runs; gives it back to stop at the end."""
+    def running():
+        return "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+    if running():
         return None
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for(lambda: "window id" in x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30)
-    return wm
+    for _ in range(3):
+        wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: running() or wm.poll() is not None, 30, "the window manager")
+        except AssertionError:
+            pass
+        if running():
+            return wm
+        wm.kill()
+    raise RuntimeError("openbox did not start")
 
 
 def main():
