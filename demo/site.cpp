@@ -39,12 +39,13 @@ QByteArray PatternBytes(qsizetype size) {
 
 // A one-page PDF, as an invoice or a shipping label would come.
 QByteArray InvoicePdf() {
+  const QByteArray kText = "BT /F1 24 Tf 72 760 Td (Invoice 0042) Tj ET";
   const QList<QByteArray> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
       "/Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length 44 >>\nstream\nBT /F1 24 Tf 72 760 Td (Invoice 0042) Tj ET\nendstream",
+      "<< /Length " + QByteArray::number(kText.size()) + " >>\nstream\n" + kText + "\nendstream",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
   };
   QByteArray pdf = "%PDF-1.4\n";
