@@ -24,11 +24,7 @@ bool PersonChose(const QByteArray& chromiumFlags) {
 
 void ChooseRenderPath(bool sandboxOff) {
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (!PersonChose(flags) && !HardwareRenderingAvailable()) {
-    qputenv("QT_QUICK_BACKEND", "software");
-    // Nothing draws with GL then: loading the software rasteriser into this process only costs memory.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-  }
+  if (!PersonChose(flags) && !HardwareRenderingAvailable()) qputenv("QT_QUICK_BACKEND", "software");
   if (sandboxOff && !flags.contains("zygote")) {
     flags += flags.isEmpty() ? "--no-zygote" : " --no-zygote";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
