@@ -31,7 +31,7 @@ class PopupsClosingUnderTheirDialogs(Scenario):
         # Under the menu the page runs on and asks to close; the question waits for the menu.
         # Under the print and save dialogs the page itself waits, as in any Chromium browser.
         if kind == "menu":
-            wait_for(lambda: c.requested("/ping?closing=now"), 30, f"the {kind} popup's own close")
+            wait_for(lambda: c.requested(f"/ping?closing=now-{kind}"), 30, f"the {kind} popup's own close")
             self.assertFalse(any(w[3] == "商家客户端" and Windows.is_dialog(w[0]) for w in c.other_windows()))
         c.keys(dialog, "Escape")
         self.answer_question("Return")
