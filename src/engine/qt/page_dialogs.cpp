@@ -1,5 +1,4 @@
 // Page dialogs: the handler may answer them, otherwise the standard ones run.
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
