@@ -26,19 +26,10 @@ void FrameWidget::SendSize() {
   Send(WM_SIZE, kind, MAKELPARAM(width(), height()));
 }
 
-void FrameWidget::SetWindowClass(std::string instance, std::string cls) {
-  instanceName_ = std::move(instance);
-  className_ = std::move(cls);
-  SetX11WindowClass(this, instanceName_, className_);
-}
-
 bool FrameWidget::event(QEvent* event) {
-  // Embedding the browser re-creates the native window with the toolkit's class.
-  if (event->type() == QEvent::WinIdChange && isWindow()) {
-    if (!className_.empty()) SetX11WindowClass(this, instanceName_, className_);
-    // The window manager meets the new native window without its old state.
-    if (isVisible()) stateToRestore_ = windowState();
-  }
+  // The window manager meets a re-created native window without its old state
+  // (its class is set again application-wide).
+  if (event->type() == QEvent::WinIdChange && isWindow() && isVisible()) stateToRestore_ = windowState();
   if (event->type() == QEvent::WindowActivate) Send(WM_SETFOCUS);
   return QWidget::event(event);
 }

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <optional>
-#include <string>
 
 #include "platform/win_types.h"
 
@@ -13,8 +12,6 @@ class FrameWidget : public QWidget {
   void SetHandle(HWND hwnd) { hwnd_ = hwnd; }
   HWND Handle() const { return hwnd_; }
   void SendSize();
-  // The X11 class survives the native window being re-created.
-  void SetWindowClass(std::string instance, std::string cls);
 
  protected:
   bool event(QEvent* event) override;
@@ -29,7 +26,5 @@ class FrameWidget : public QWidget {
 
   WNDPROC proc_;
   HWND hwnd_ = nullptr;
-  std::string instanceName_;
-  std::string className_;
   std::optional<Qt::WindowStates> stateToRestore_;
 };

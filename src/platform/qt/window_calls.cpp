@@ -38,7 +38,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD style, 
   if (!parentWidget) {
     const std::string instance = QCoreApplication::applicationName().toStdString();
     const std::string className = QString::fromStdWString(cls->name).toStdString();
-    widget->SetWindowClass(instance, className);
+    SetX11WindowClass(widget, instance, className);
     ClaimApplicationWindows(instance, className, reinterpret_cast<const QIcon*>(cls->icon));
   }
   if (style & WS_VISIBLE) widget->show();
