@@ -24,10 +24,8 @@ TEST(PrintingLive, APagesOwnPrintOpensTheDialogAndPrintsThePage) {
   EXPECT_TRUE(WaitFor([&] { return IsPdf(pdf); }));
 }
 
-// Off until the engine copes: Qt WebEngine 6.4.2 (Debian 12) crashes the whole
-// process when a page writes into a blank window it has just opened and that
-// window is shown; a bare Qt program with nothing of ours crashes the same way.
-TEST(PrintingLive, DISABLED_AScriptWrittenPopupPrintsItself) {
+// The engine used to crash here, at the written window's first paint.
+TEST(PrintingLive, AScriptWrittenPopupPrintsItself) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/print.html");

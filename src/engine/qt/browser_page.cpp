@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineSettings>
 
 #include "engine/cef_display_handler.h"
 #include "engine/cef_life_span_handler.h"
@@ -117,7 +118,16 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
                                         features, windowInfo, client, settings, &noJavascriptAccess))
     return;
   if (CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, windowInfo, browser_->View()))
-    request.openIn(popup->Page());
+    popup->Page()->Adopt(request);
+}
+
+// The engine gives the window a script opened no web preferences of its own and crashes at its first paint
+// when the script has written into it. A page that has started once keeps the preferences it was given, and
+// hands them on to the window it adopts the next time its settings are applied.
+void BrowserPage::Adopt(QWebEngineNewWindowRequest& request) {
+  runJavaScript(QString());  // starts the page without loading anything
+  request.openIn(this);
+  settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile; this only re-applies
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,

@@ -13,6 +13,8 @@ class BrowserPage : public QWebEnginePage {
  public:
   BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser);
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
+  // Takes in the window the opener's script asked for.
+  void Adopt(QWebEngineNewWindowRequest& request);
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
