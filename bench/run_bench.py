@@ -294,12 +294,47 @@ def long_day():
             wait_for(lambda: not any(w[2] for w in windows_of(client.process.pid)), 60)
             pids = tree(client.process.pid)
             marks[step] = (pss_kib(pids) / 1024, len(pids))
+        # Minimised, the engine treats its pages as in the background and gives back what its heaps kept.
+        x("xdotool", "windowminimize", client.main_window())
+        settled, previous = None, None
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            time.sleep(5)
+            settled = pss_kib(tree(client.process.pid)) / 1024
+            if previous is not None and abs(settled - previous) < 2:
+                break
+            previous = settled
         first = marks[1][0]
         print("day: 300 navigations and 30 popups opened and closed")
         for step, (mib, count) in marks.items():
             print(f"  after step {step:3d}: {mib:7.1f} MiB ({mib / first:.2f}x), {count} processes")
+        print(f"  then minimised: {settled:7.1f} MiB ({settled / first:.2f}x)")
     finally:
         client.stop()
+
+
+def page_work(runs):
+    """A heavy moment of a back-office page (bench-work.html), timed by the page itself."""
+    print(f"page work: 200 000 orders built, copied, sorted, filtered, 3 000 rows drawn three times; median of {runs}")
+    medians = {}
+    for name, make in candidates().items():
+        if name.startswith("chromium") or name in ENV:
+            continue
+        times = []
+        for _ in range(runs):
+            server = Server("bench-work.html")
+            with tempfile.TemporaryDirectory() as scratch:
+                process = subprocess.Popen(make(scratch), cwd=scratch, env=environment(scratch),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    _, line = server.wait(lambda l: l.startswith("GET /ping?work="), 120)
+                    times.append(float(line.split("=", 1)[1]))
+                finally:
+                    kill_tree(process)
+                    server.stop()
+        medians[name] = statistics.median(times)
+    for name, t in medians.items():
+        print(f"  {name:16s} {t:8.0f} ms ({t / medians['bare view']:.2f}x)")
 
 
 def ensure_window_manager():
@@ -331,6 +366,7 @@ def main():
         close_to_exit(max(3, args.runs // 2))
         popup_open(max(3, args.runs // 2))
         long_day()
+        page_work(max(3, args.runs // 2))
         console(args.messages, max(1, args.runs // 2 + 1))
     finally:
         if wm:
