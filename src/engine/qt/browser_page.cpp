@@ -121,13 +121,16 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
     popup->Page()->Adopt(request);
 }
 
-// The engine gives the window a script opened no web preferences of its own and crashes at its first paint
-// when the script has written into it. A page that has started once keeps the preferences it was given, and
-// hands them on to the window it adopts the next time its settings are applied.
+// The engine gives a window a script opened blank no web preferences of its own, and crashes at its first
+// paint when the script has written into it. A page that has started once keeps the preferences it was given
+// and hands them on to the window it adopts when its settings are next applied. Starting costs a renderer
+// launch, so only blank windows get it: a window opened on an address has its preferences by the time it paints.
 void BrowserPage::Adopt(QWebEngineNewWindowRequest& request) {
-  runJavaScript(QString());  // starts the page without loading anything
+  const QUrl target = request.requestedUrl();
+  const bool blank = target.isEmpty() || target.scheme() == QLatin1String("about");
+  if (blank) runJavaScript(QString());  // starts the page without loading anything
   request.openIn(this);
-  settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile; this only re-applies
+  if (blank) settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile: only re-applies
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,
