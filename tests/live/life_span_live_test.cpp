@@ -42,21 +42,28 @@ TEST(LifeSpanLive, PagePopupsOpenInTopLevelWindowsOfTheirOwnWithTheSameClient) {
   }));
 }
 
-// Receipts and labels are often written by the opener into a window it opened blank.
+// Receipts and labels are often written by the opener into a window it has just opened, blank or on an
+// address that has not loaded yet.
 TEST(LifeSpanLive, AWindowThePageWritesIntoShowsWhatWasWritten) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/popup.html");
-  Js(main, "var w = window.open('', 'note', 'width=420,height=320');"
-           "w.document.write('<!DOCTYPE html><meta charset=utf-8><title>收据</title><h1>收据</h1><p>¥ 128.00</p>');"
-           "w.document.close();");
-  ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 1; }));
-  engine::BrowserImpl* popup = Impl(mainClient->OpenPopups().front());
-  // Frames are only drawn once the window has been painted.
-  Js(popup, "requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true))");
-  EXPECT_TRUE(WaitFor([&] { return Js(popup, "window.drawn === true").toBool(); }));
-  EXPECT_EQ(Js(popup, "document.body.innerText").toString(), QStringLiteral("收据\n\n¥ 128.00"));
-  EXPECT_EQ(Js(main, "1 + 1").toInt(), 2);
+  for (const QString opened : {QStringLiteral("''"), QStringLiteral("'/demo/pay.html'")}) {
+    SCOPED_TRACE(opened.toStdString());
+    Js(main, "var w = window.open(" + opened + ", '', 'width=420,height=320');"
+             "w.document.write('<!DOCTYPE html><meta charset=utf-8><title>收据</title><h1>收据</h1><p>¥ 128.00</p>');"
+             "w.document.close();");
+    ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 1; }));
+    engine::BrowserImpl* popup = Impl(mainClient->OpenPopups().front());
+    // Frames are only drawn once the window has been painted.
+    Js(popup, "requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true))");
+    EXPECT_TRUE(WaitFor([&] { return Js(popup, "window.drawn === true").toBool(); }));
+    EXPECT_EQ(Js(popup, "document.body.innerText").toString(), QStringLiteral("收据\n\n¥ 128.00"));
+    EXPECT_EQ(Js(main, "1 + 1").toInt(), 2);
+    DialogWatcher watcher({"Yes"});
+    popup->View()->window()->close();
+    ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 0; }));
+  }
 }
 
 TEST(LifeSpanLive, ClosingAPopupAsksAndLeavesTheMainBrowserAlone) {

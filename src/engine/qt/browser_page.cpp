@@ -121,16 +121,14 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
     popup->Page()->Adopt(request);
 }
 
-// The engine gives a window a script opened blank no web preferences of its own, and crashes at its first
-// paint when the script has written into it. A page that has started once keeps the preferences it was given
-// and hands them on to the window it adopts when its settings are next applied. Starting costs a renderer
-// launch, so only blank windows get it: a window opened on an address has its preferences by the time it paints.
+// The engine gives a window a page's script opened no web preferences of its own until the window's first
+// address loads, and crashes at its first paint if the script has written into it before then. A page that has
+// started once keeps the preferences it was given and hands them on to the window it adopts when its settings
+// are next applied. The start joins the opener's renderer, so it costs no process launch.
 void BrowserPage::Adopt(QWebEngineNewWindowRequest& request) {
-  const QUrl target = request.requestedUrl();
-  const bool blank = target.isEmpty() || target.scheme() == QLatin1String("about");
-  if (blank) runJavaScript(QString());  // starts the page without loading anything
+  runJavaScript(QString());  // starts the page without loading anything
   request.openIn(this);
-  if (blank) settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile: only re-applies
+  settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile: only re-applies
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,

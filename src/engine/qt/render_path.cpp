@@ -25,10 +25,12 @@ bool PersonChose(const QByteArray& chromiumFlags) {
 void ChooseRenderPath(bool sandboxOff) {
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (!PersonChose(flags) && !HardwareRenderingAvailable()) qputenv("QT_QUICK_BACKEND", "software");
-  if (sandboxOff && !flags.contains("zygote")) {
-    flags += flags.isEmpty() ? "--no-zygote" : " --no-zygote";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-  }
+  const auto add = [&flags](const char* flag) { flags += (flags.isEmpty() ? QByteArray() : QByteArray(" ")) + flag; };
+  if (sandboxOff && !flags.contains("zygote")) add("--no-zygote");
+  // A page that may go into any process (a popup's page before it adopts its window) then joins a running
+  // one instead of launching its own; sites that need a process of their own still get one.
+  if (!flags.contains("--renderer-process-limit")) add("--renderer-process-limit=1");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 }  // namespace engine
