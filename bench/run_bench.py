@@ -112,6 +112,11 @@ def candidates():
     return out
 
 
+def defaults_only():
+    """merchpane and the bare view, each with its defaults: the page-side measurements compare these two."""
+    return [(name, make) for name, make in candidates().items() if not name.startswith("chromium") and name not in ENV]
+
+
 def kill_tree(process):
     for pid in reversed(tree(process.pid)):
         try:
@@ -164,9 +169,7 @@ def startup(runs):
 
 def console(messages, runs):
     print(f"console: a page logs {messages} messages in a loop")
-    for name, make in candidates().items():
-        if name.startswith("chromium") or name in ENV:
-            continue
+    for name, make in defaults_only():
         loops, rates = [], []
         for _ in range(runs):
             server = Server("bench-console.html")
@@ -317,9 +320,7 @@ def page_work(runs):
     """A heavy moment of a back-office page (bench-work.html), timed by the page itself."""
     print(f"page work: 200 000 orders built, copied, sorted, filtered, 3 000 rows drawn three times; median of {runs}")
     medians = {}
-    for name, make in candidates().items():
-        if name.startswith("chromium") or name in ENV:
-            continue
+    for name, make in defaults_only():
         times = []
         for _ in range(runs):
             server = Server("bench-work.html")

@@ -13,8 +13,6 @@ class BrowserPage : public QWebEnginePage {
  public:
   BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser);
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
-  // Takes in the window the opener's script asked for.
-  void Adopt(QWebEngineNewWindowRequest& request);
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
@@ -30,6 +28,8 @@ class BrowserPage : public QWebEnginePage {
  private:
   void OnLoadingChanged(const QWebEngineLoadingInfo& info);
   void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
+  // Takes in, as a popup's page, the window the opener's script asked for.
+  void Adopt(QWebEngineNewWindowRequest& request);
   void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
   void OnRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
   void ReportUnknownScheme(const QUrl& url);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/qt/download_bridge.h"
+#include "engine/qt/process_layout.h"
 #include "engine/qt/render_path.h"
 #include "engine/qt/runtime.h"
 #include "platform/qt/display.h"
@@ -98,7 +99,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   const QByteArray self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
   qputenv("QTWEBENGINEPROCESS_PATH", self.isEmpty() ? QByteArray("/proc/self/exe") : self);
   if (settings.no_sandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  engine::ChooseRenderPath(settings.no_sandbox);
+  engine::ChooseRenderPath();
+  engine::ChooseProcessLayout(settings.no_sandbox);
 
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QCoreApplication::setApplicationName(QStringLiteral("merchpane"));

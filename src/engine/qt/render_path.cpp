@@ -22,15 +22,9 @@ bool PersonChose(const QByteArray& chromiumFlags) {
 
 }  // namespace
 
-void ChooseRenderPath(bool sandboxOff) {
-  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (!PersonChose(flags) && !HardwareRenderingAvailable()) qputenv("QT_QUICK_BACKEND", "software");
-  const auto add = [&flags](const char* flag) { flags += (flags.isEmpty() ? QByteArray() : QByteArray(" ")) + flag; };
-  if (sandboxOff && !flags.contains("zygote")) add("--no-zygote");
-  // A page that may go into any process (a popup's page before it adopts its window) then joins a running
-  // one instead of launching its own; sites that need a process of their own still get one.
-  if (!flags.contains("--renderer-process-limit")) add("--renderer-process-limit=1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+void ChooseRenderPath() {
+  if (!PersonChose(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")) && !HardwareRenderingAvailable())
+    qputenv("QT_QUICK_BACKEND", "software");
 }
 
 }  // namespace engine

@@ -5,9 +5,7 @@ namespace engine {
 
 // On a display without hardware rendering the GPU path only costs time and
 // memory: take the software path there. A choice the person made in the
-// environment stands. Also drops the zygote, which buys nothing with the
-// sandbox off (the zygote only speeds up sandboxed renderers), and lets pages
-// that fit in a running renderer share it.
-void ChooseRenderPath(bool sandboxOff);
+// environment stands.
+void ChooseRenderPath();
 
 }  // namespace engine

@@ -1,0 +1,11 @@
+// How the engine lays out its sub-processes, decided before it starts.
+#pragma once
+
+namespace engine {
+
+// Drops the zygote, which buys nothing with the sandbox off (it only speeds up
+// sandboxed renderers), and lets pages that fit in a running renderer share it.
+// Flags the person set in the environment stand.
+void ChooseProcessLayout(bool sandboxOff);
+
+}  // namespace engine
