@@ -12,7 +12,7 @@ Qt WebEngine view (bench/bare_view.cpp, the floor) with defaults and on the
 software path, and Chromium --app when it is installed; repetitions alternate.
 Close: Yes to the exit question -> the process has exited.
 Popup: the page's window.open -> the popup's page called back.
-Day: 300 navigations and 30 popups opened and closed; PSS and processes along the way.
+Day: 300 navigations and 30 popups opened and closed, in merchpane and the bare view; PSS and processes.
 Console: a page logs N messages in a loop; every record must arrive whole.
 """
 import argparse
@@ -212,12 +212,13 @@ def windows_of(pid):
 
 
 class Merchpane:
-    """One run of the client against a demo page served at the start path."""
+    """One run of the client (or of another shell, made by make) against a demo page at the start path."""
 
-    def __init__(self, login_page=None, extra=None):
+    def __init__(self, login_page=None, extra=None, make=None):
         self.server = Server(login_page)
         self.scratch = tempfile.mkdtemp(prefix="merchpane-bench-")
-        self.process = subprocess.Popen([os.path.join(BUILD, "merchpane")], cwd=self.scratch,
+        command = make(self.scratch) if make else [os.path.join(BUILD, "merchpane")]
+        self.process = subprocess.Popen(command, cwd=self.scratch,
                                         env=environment(self.scratch, extra), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.answering = False
@@ -288,32 +289,35 @@ def popup_open(runs):
 
 
 def long_day():
-    client = Merchpane("bench-day.html")
-    try:
-        client.answer_questions()
-        marks = {}
-        for step in (1, 150, 300):
-            client.server.wait(lambda line, s=step: line == f"GET /ping?step={s}", 600)
-            wait_for(lambda: not any(w[2] for w in windows_of(client.process.pid)), 60)
-            pids = tree(client.process.pid)
-            marks[step] = (pss_kib(pids) / 1024, len(pids))
-        # Minimised, the engine treats its pages as in the background and gives back what its heaps kept.
-        x("xdotool", "windowminimize", client.main_window())
-        settled, previous = None, None
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            time.sleep(5)
-            settled = pss_kib(tree(client.process.pid)) / 1024
-            if previous is not None and abs(settled - previous) < 2:
-                break
-            previous = settled
-        first = marks[1][0]
-        print("day: 300 navigations and 30 popups opened and closed")
-        for step, (mib, count) in marks.items():
-            print(f"  after step {step:3d}: {mib:7.1f} MiB ({mib / first:.2f}x), {count} processes")
-        print(f"  then minimised: {settled:7.1f} MiB ({settled / first:.2f}x)")
-    finally:
-        client.stop()
+    """The same day in merchpane and in the bare view, the floor: what the engine itself keeps is in both."""
+    print("day: 300 navigations and 30 popups opened and closed")
+    for name, make in defaults_only():
+        client = Merchpane("bench-day.html", make=make)
+        try:
+            client.answer_questions()
+            marks = {}
+            for step in (1, 150, 300):
+                client.server.wait(lambda line, s=step: line == f"GET /ping?step={s}", 600)
+                wait_for(lambda: not any(w[2] for w in windows_of(client.process.pid)), 60)
+                pids = tree(client.process.pid)
+                marks[step] = (pss_kib(pids) / 1024, len(pids))
+            # Minimised, the engine treats its pages as in the background and gives back what its heaps kept.
+            x("xdotool", "windowminimize", client.main_window())
+            settled, previous = None, None
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline:
+                time.sleep(5)
+                settled = pss_kib(tree(client.process.pid)) / 1024
+                if previous is not None and abs(settled - previous) < 2:
+                    break
+                previous = settled
+            first = marks[1][0]
+            print(f"  {name}")
+            for step, (mib, count) in marks.items():
+                print(f"    after step {step:3d}: {mib:7.1f} MiB ({mib / first:.2f}x), {count} processes")
+            print(f"    then minimised: {settled:7.1f} MiB ({settled / first:.2f}x)")
+        finally:
+            client.stop()
 
 
 def page_work(runs):
