@@ -206,6 +206,13 @@ def console(messages, runs):
         print(f"  {name:16s} page loop {statistics.median(loops):8.1f} ms{note}")
 
 
+def press_return(wid):
+    """Return into |wid|. When the window goes at the press, xdotool can fail before the release and leave the
+    key held on the display, where it repeats into the next run's page; the plain release lets it go."""
+    x("xdotool", "key", "--window", wid, "Return")
+    x("xdotool", "keyup", "Return")
+
+
 def windows_of(pid):
     """(id, title, is_dialog) of the client's managed windows."""
     return [(wid, title, Windows.is_dialog(wid)) for wid, owner, _, title in Windows.listing() if owner == pid]
@@ -234,7 +241,7 @@ class Merchpane:
             while self.answering and self.process.poll() is None:
                 for wid, title, dialog in windows_of(self.process.pid):
                     if dialog and title == "商家客户端":
-                        x("xdotool", "key", "--window", wid, "Return")
+                        press_return(wid)
                 time.sleep(0.05)
         threading.Thread(target=loop, daemon=True).start()
 
@@ -266,7 +273,7 @@ def close_to_exit(runs):
                     continue
             x("xdotool", "windowactivate", "--sync", box)
             t0 = time.monotonic()
-            x("xdotool", "key", "--window", box, "Return")
+            press_return(box)
             client.process.wait(timeout=60)
             times.append((time.monotonic() - t0) * 1000)
         finally:
