@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
   CaptureStartupDirectory();
   CefSettings settings;
   settings.no_sandbox = true;
-  CefInitialize(CefMainArgs(&module), settings, app.get(), nullptr);
+  if (!CefInitialize(CefMainArgs(&module), settings, app.get(), nullptr)) {
+    // Without the engine every test would fail on a missing window; one plain line says why instead.
+    std::fprintf(stderr, "live tests: the engine did not start (the reason is above); they need a display\n");
+    std::_Exit(1);
+  }
 
   auto site = std::make_unique<DemoSite>();
   site->OnRequest([](const QString& line) { requests << line; });
