@@ -168,9 +168,9 @@ def startup(runs):
 
 
 def console(messages, runs):
-    print(f"console: a page logs {messages} messages in a loop")
+    print("console: a page logs its messages in a loop; every record must arrive whole")
     for name, make in defaults_only():
-        loops, rates = [], []
+        loops, rates, lost = [], [], 0
         for _ in range(runs):
             server = Server("bench-console.html")
             with tempfile.TemporaryDirectory() as scratch:
@@ -184,6 +184,8 @@ def console(messages, runs):
                     t_done, line = server.wait(lambda l: l.startswith("GET /ping?page=bench-console"), 120)
                     loop_ms = float(line.rsplit("ms=", 1)[1])
                     loops.append(loop_ms)
+                    # merchpane's start address carries no count: its page logs its own default.
+                    logged = int(re.search(r"[?&]n=(\d+)", line).group(1))
                     if name == "merchpane":
                         log = os.path.join(scratch, "console.log")
                         record = re.compile(rb"Message: \xe8\xae\xa2\xe5\x8d\x95 \d+ \xe5\xb7\xb2\xe5\x90\x8c\xe6\xad\xa5\r\n"
@@ -192,18 +194,20 @@ def console(messages, runs):
                         while True:
                             data = open(log, "rb").read() if os.path.exists(log) else b""
                             whole = len(record.findall(data))
-                            if whole >= messages or time.monotonic() > deadline:
+                            if whole >= logged or time.monotonic() > deadline:
                                 break
                             time.sleep(0.05)
                         # From the loop's start until the last record is on disk.
                         rates.append(whole / (loop_ms / 1000 + max(0.0, time.monotonic() - t_done)))
-                        if whole != messages:
-                            print(f"  LOST RECORDS: {whole} of {messages} whole", file=sys.stderr)
+                        if whole != logged:
+                            lost += 1
+                            print(f"  LOST RECORDS: {whole} of {logged} whole", file=sys.stderr)
                 finally:
                     kill_tree(process)
                     server.stop()
-        note = f", all records whole, {statistics.median(rates):.0f} records/s on disk" if rates else ""
-        print(f"  {name:16s} page loop {statistics.median(loops):8.1f} ms{note}")
+        whole_note = f"records lost in {lost} of {runs} runs" if lost else "all records whole"
+        note = f", {whole_note}, {statistics.median(rates):.0f} records/s on disk" if rates else ""
+        print(f"  {name:16s} {logged:6d} messages, page loop {statistics.median(loops):8.1f} ms{note}")
 
 
 def press_return(wid):
