@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/heap_policy.h"
 #include "engine/qt/download_bridge.h"
 #include "engine/qt/process_layout.h"
 #include "engine/qt/render_path.h"
@@ -78,8 +77,6 @@ void ConfigureProfile(QWebEngineProfile& profile) {
 }  // namespace
 
 int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
-  // Every process of the engine comes through here first, the browser process included.
-  engine::ReturnFreedHeapPromptly();
   if (!args.instance || !IsSubProcess(args.instance->argc, args.instance->argv)) return -1;
   if (app) {
     CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
