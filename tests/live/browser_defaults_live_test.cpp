@@ -113,7 +113,9 @@ TEST(BrowserDefaultsLive, ReloadKeysThePageLeavesAloneTryTheFailedAddressAgain) 
            "addEventListener('keydown', function (e) { keys.push(e.key); if (e.key === 'r') e.preventDefault(); });");
   QTest::keyClick(main->View()->focusProxy(), Qt::Key_R, Qt::ControlModifier);
   QTest::keyClick(main->View()->focusProxy(), Qt::Key_X);
-  ASSERT_TRUE(WaitFor([&] { return Js(main, "window.keys ? window.keys.indexOf('x') : -2").toInt() >= 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "window.keys ? window.keys.indexOf('x') : -2").toInt() >= 0; }))
+      << "keys seen: " << Js(main, "JSON.stringify(window.keys)").toString().toStdString()
+      << ", at " << main->Page()->url().toString().toStdString();
   EXPECT_TRUE(Js(main, "window.keys.indexOf('r') >= 0").toBool());
 }
 
