@@ -312,6 +312,12 @@ def long_day():
                 wait_for(lambda: not any(w[2] for w in windows_of(client.process.pid)), 60)
                 pids = tree(client.process.pid)
                 marks[step] = (pss_kib(pids) / 1024, len(pids))
+            # Idle, the engine's script heap sees the allocation rate fall (it takes a few of its 8 s checks) and
+            # then collects to give memory back; a person's pause at the counter is such a time.
+            idle = {}
+            for seconds in (30, 60, 90):
+                time.sleep(30)
+                idle[seconds] = pss_kib(tree(client.process.pid)) / 1024
             # Minimised, the engine treats its pages as in the background and gives back what its heaps kept.
             x("xdotool", "windowminimize", client.main_window())
             settled, previous = None, None
@@ -326,6 +332,8 @@ def long_day():
             print(f"  {name}")
             for step, (mib, count) in marks.items():
                 print(f"    after step {step:3d}: {mib:7.1f} MiB ({mib / first:.2f}x), {count} processes")
+            for seconds, mib in idle.items():
+                print(f"    idle {seconds:3d} s:     {mib:7.1f} MiB ({mib / first:.2f}x)")
             print(f"    then minimised: {settled:7.1f} MiB ({settled / first:.2f}x)")
         finally:
             client.stop()
