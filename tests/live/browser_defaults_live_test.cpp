@@ -108,7 +108,9 @@ TEST(BrowserDefaultsLive, ReloadKeysThePageLeavesAloneTryTheFailedAddressAgain) 
   QTest::keyClick(main->View()->focusProxy(), Qt::Key_F5);
   ASSERT_TRUE(WaitFor([&] { return BodyText(main).contains("商家登录"); })) << BodyText(main).toStdString();
 
-  // A page that takes the key for itself keeps it.
+  // A page that takes the key for itself keeps it. Keys sent before the new page takes input can go to the
+  // widget of the page it replaced.
+  WaitUntilThePageTakesInput(main);
   Js(main, "window.keys = [];"
            "addEventListener('keydown', function (e) { keys.push(e.key); if (e.key === 'r') e.preventDefault(); });");
   QTest::keyClick(main->View()->focusProxy(), Qt::Key_R, Qt::ControlModifier);
