@@ -48,7 +48,7 @@ TEST(LifeSpanLive, AWindowThePageWritesIntoShowsWhatWasWritten) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/popup.html");
-  for (const QString opened : {QStringLiteral("''"), QStringLiteral("'/demo/pay.html'")}) {
+  for (const QString& opened : {QStringLiteral("''"), QStringLiteral("'/demo/pay.html'")}) {
     SCOPED_TRACE(opened.toStdString());
     Js(main, "var w = window.open(" + opened + ", '', 'width=420,height=320');"
              "w.document.write('<!DOCTYPE html><meta charset=utf-8><title>收据</title><h1>收据</h1><p>¥ 128.00</p>');"

@@ -1,6 +1,5 @@
 #include "engine/qt/browser_impl.h"
 
-
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_task.h"
 #include "engine/qt/browser_page.h"

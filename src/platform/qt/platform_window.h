@@ -41,8 +41,6 @@ const WindowClass* FindWindowClass(const wchar_t* name);
 
 // Sets the X11 WM_CLASS of a native top-level window.
 void SetX11WindowClass(QWidget* window, const std::string& instanceName, const std::string& className);
-// Sets the class again on a native window the toolkit has just made (re-)created.
-void ReapplyX11WindowClass(QWidget* window);
 // From now on every top-level window of the program, whoever makes it, gets
 // this class and icon; only the first call counts.
 void ClaimApplicationWindows(const std::string& instanceName, const std::string& className, const class QIcon* icon);

@@ -14,7 +14,7 @@ constexpr char kClassProperty[] = "x11ClassName";
 }  // namespace
 
 void SetX11WindowClass(QWidget* window, const std::string& instanceName, const std::string& className) {
-  // Kept on the window so that windows opened from it can belong to the same class.
+  // Kept on the window so that the class can be set again on a re-created native window.
   window->setProperty(kInstanceProperty, QString::fromStdString(instanceName));
   window->setProperty(kClassProperty, QString::fromStdString(className));
   if (!window->testAttribute(Qt::WA_WState_Created)) return;  // set again when the native window appears
@@ -29,13 +29,14 @@ void SetX11WindowClass(QWidget* window, const std::string& instanceName, const s
   XFlush(x11->display());
 }
 
+namespace {
+
+// Sets the class again on a native window the toolkit has just (re-)created.
 void ReapplyX11WindowClass(QWidget* window) {
   const QString cls = window->property(kClassProperty).toString();
   if (!cls.isEmpty())
     SetX11WindowClass(window, window->property(kInstanceProperty).toString().toStdString(), cls.toStdString());
 }
-
-namespace {
 
 // Gives every top-level window of the program the application's class,
 // dialogs and windows the engine makes included, and keeps it across re-creation.
