@@ -1,4 +1,9 @@
+#include <QApplication>
 #include <QFile>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include "live_support.h"
 #include "shell/main_window.h"
@@ -9,32 +14,118 @@ namespace {
 
 bool IsPdf(const QString& path) {
   QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.size() > 1000 && file.read(4) == "%PDF";
+  return file.open(QIODevice::ReadOnly) && file.size() > 500 && file.read(4) == "%PDF";
 }
 
-TEST(PrintingLive, APagesOwnPrintOpensTheDialogAndPrintsThePage) {
+// A finished file: its text reads to the end (a file still being written does not).
+QString PdfText(const QString& path) {
+  if (!IsPdf(path)) return QString();
+  QProcess reader;
+  reader.start("pdftotext", {"-layout", path, "-"});
+  reader.waitForFinished(60000);
+  return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+// "WIDTHxHEIGHT" of the first page in points, rounded, and the page count.
+QPair<QString, int> PdfPages(const QString& path) {
+  QProcess info;
+  info.start("pdfinfo", {path});
+  info.waitForFinished(60000);
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(out);
+  const auto pages = QRegularExpression(R"(Pages:\s+(\d+))").match(out);
+  return {size.hasMatch() ? QString("%1x%2").arg(qRound(size.captured(1).toDouble())).arg(qRound(size.captured(2).toDouble()))
+                          : QString(),
+          pages.hasMatch() ? pages.captured(1).toInt() : 0};
+}
+
+QString PrintToFile(engine::BrowserImpl* main, const QString& button, const QString& name, QStringList after = {}) {
+  const QString pdf = WorkDir() + "/" + name + ".pdf";
+  DialogWatcher watcher(QStringList{"pdf:" + pdf} + after);
+  Js(main, "document.getElementById('" + button + "').click()");
+  EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog for " << button.toStdString();
+  QString text;
+  EXPECT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); })) << "no readable PDF for " << button.toStdString();
+  return pdf;
+}
+
+struct Pattern {
+  const char* button;
+  const char* printed;  // text the sheet has
+  const char* absent;   // text of the page around it
+  const char* pageSize; // points, empty where the dialog's paper applies
+  bool closes;          // the window asks the exit question once printed
+};
+
+// Each way a back office prints one sheet out of a busy page, and the page itself.
+TEST(PrintingLive, EachPrintPatternPrintsItsOwnDocumentAsText) {
+  const Pattern patterns[] = {
+      {"print", "20261215-0042", "WORKBENCH ONLY", "", false},        // the page, with its print rules
+      {"swap", "SHIP-SHEET-0042", "打印面单", "", false},              // body swapped around print()
+      {"label", "LABEL-7788", "打印面单", "283x425", false},           // hidden frame, removed at once; 100 × 150 mm
+      {"picking", "PICKING-LIST-12", "打印面单", "842x595", false},    // hidden frame kept; A4 landscape
+      {"receipt", "RECEIPT-0042", "打印面单", "", true},               // a window written into, printed, closed
+  };
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/print.html");
-  const QString pdf = WorkDir() + "/shipping.pdf";
-  DialogWatcher watcher({"pdf:" + pdf});
-  Js(main, "document.getElementById('print').click()");
-  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog";
-  EXPECT_EQ(watcher.SeenDialogs().at(0).kind, "print");
-  EXPECT_TRUE(WaitFor([&] { return IsPdf(pdf); }));
+  for (const Pattern& p : patterns) {
+    SCOPED_TRACE(p.button);
+    const QString pdf = PrintToFile(main, p.button, p.button, p.closes ? QStringList{"Yes"} : QStringList{});
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(p.printed))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8(p.absent))) << text.toStdString();
+    // Text, not a picture of it: a page of text is tens of kilobytes.
+    EXPECT_LT(QFile(pdf).size(), 300 * 1024);
+    if (*p.pageSize) {
+      EXPECT_EQ(PdfPages(pdf).first.toStdString(), p.pageSize);
+    }
+  }
+  // The written window closed itself once its dialog was answered.
+  EXPECT_TRUE(WaitFor([&] { return mainClient->OpenPopupCount() == 0u; }));
 }
 
-// The engine used to crash here, at the written window's first paint.
-TEST(PrintingLive, AScriptWrittenPopupPrintsItself) {
+// The page hears beforeprint at its call and afterprint only once the person has answered.
+TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/print.html");
-  const QString pdf = WorkDir() + "/receipt.pdf";
-  DialogWatcher watcher({"pdf:" + pdf});
-  Js(main, "document.getElementById('receipt').click()");
-  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog";
-  ASSERT_EQ(mainClient->OpenPopupCount(), 1u);
-  EXPECT_TRUE(WaitFor([&] { return IsPdf(pdf); }));
+  QString whileOpen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QPrintDialog*>(w);
+      if (!dialog || !dialog->isVisible() || !whileOpen.isEmpty()) continue;
+      whileOpen = "asking";
+      main->Page()->runJavaScript("printEvents.join()", [&, dialog](const QVariant& events) {
+        whileOpen = events.toString();
+        dialog->reject();
+      });
+    }
+  });
+  poll.start(50);
+  Js(main, "document.getElementById('swap').click()");
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "printEvents.join()").toString().endsWith("afterprint"); }));
+  EXPECT_EQ(whileOpen.toStdString(), "print called,beforeprint,print returned");
+  EXPECT_EQ(Js(main, "printEvents.join()").toString().toStdString(),
+            "print called,beforeprint,print returned,afterprint");
+  // The page was put back at once, the dialog did not hold it.
+  EXPECT_TRUE(Js(main, "!!document.getElementById('label')").toBool());
+}
+
+TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/order-list.html");
+  const QString pdf = PrintToFile(main, "print", "orders");
+  const QString text = PdfText(pdf);
+  qsizetype last = -1;
+  for (int order : {1, 200, 400, 600, 800}) {
+    const qsizetype at = text.indexOf(QString("ORDER-%1").arg(order, 5, 10, QChar('0')));
+    EXPECT_GT(at, last) << "order " << order;
+    last = at;
+  }
+  EXPECT_GE(PdfPages(pdf).second, 15);
 }
 
 }  // namespace

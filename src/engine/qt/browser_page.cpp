@@ -13,6 +13,8 @@
 #include "engine/qt/browser_view.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/page_callbacks.h"
+#include "engine/qt/print_service.h"
+#include "engine/qt/runtime.h"
 
 namespace engine {
 
@@ -39,6 +41,7 @@ bool EngineLoadsScheme(const QString& scheme) {
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser)
     : QWebEnginePage(profile), browser_(std::move(browser)) {
+  if (PrintService* printing = Printing()) printing->Equip(this);
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
   connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
@@ -117,8 +120,10 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
                                         FromQString(request.requestedUrl().toString(QUrl::FullyEncoded)), CefString(),
                                         features, windowInfo, client, settings, &noJavascriptAccess))
     return;
-  if (CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, windowInfo, browser_->View()))
+  if (CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, windowInfo, browser_->View())) {
     popup->Page()->Adopt(request);
+    newestPopup_ = popup->Page();
+  }
 }
 
 // The engine gives a window a page's script opened no web preferences of its own until the window's first

@@ -1,6 +1,7 @@
 // The page of one browser: turns the engine's page events into handler calls.
 #pragma once
 
+#include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -13,6 +14,8 @@ class BrowserPage : public QWebEnginePage {
  public:
   BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser);
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
+  // The page of the window this page opened last, while it is open.
+  BrowserPage* NewestPopup() const { return newestPopup_; }
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
@@ -38,6 +41,7 @@ class BrowserPage : public QWebEnginePage {
   void OfferToDesktop(const QUrl& url);
 
   CefRefPtr<BrowserImpl> browser_;
+  QPointer<BrowserPage> newestPopup_;
 };
 
 // Schemes the engine loads itself; any other goes through protocol execution.

@@ -30,6 +30,8 @@ Runtime& TheRuntime() {
 
 QWebEngineProfile* Profile() { return TheRuntime().profile.get(); }
 
+PrintService* Printing() { return TheRuntime().printing.get(); }
+
 }  // namespace engine
 
 namespace {
@@ -102,6 +104,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   engine::ChooseRenderPath();
   engine::ChooseProcessLayout(settings.no_sandbox);
 
+  engine::PrintService::RegisterScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QCoreApplication::setApplicationName(QStringLiteral("merchpane"));
   runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
@@ -118,6 +121,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   runtime.profile = std::make_unique<QWebEngineProfile>();
   ConfigureProfile(*runtime.profile);
   engine::ConnectDownloads(*runtime.profile);
+  runtime.printing = std::make_unique<engine::PrintService>(*runtime.profile);
 
   if (app) {
     if (CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler())
@@ -136,6 +140,7 @@ void CefShutdown() {
   engine::Runtime& runtime = engine::TheRuntime();
   // Pages closed during the loop wait for their deferred deletion.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  runtime.printing.reset();
   runtime.profile.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   runtime.app = nullptr;

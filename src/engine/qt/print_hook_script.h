@@ -1,0 +1,12 @@
+// The print hook a page's frames run before the page's own scripts.
+#pragma once
+
+#include <QString>
+
+namespace engine {
+
+// The hook's source for the page known by |token|: a frame's print() sends the frame's document as it
+// stands to "|scheme|:/token/...", then waits for the print dialog's answer to fire "afterprint".
+QString PrintHookSource(const QString& token, const QString& scheme);
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Prints what a page's frames hand over when they call print(), each through the dialog over its window.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlSchemeHandler>
+#include <map>
+
+namespace engine {
+
+class BrowserPage;
+
+class PrintService : public QWebEngineUrlSchemeHandler {
+ public:
+  // Makes the hook's scheme known to the engine; before the application object exists.
+  static void RegisterScheme();
+
+  explicit PrintService(QWebEngineProfile& profile);
+  ~PrintService() override;
+
+  // Gives every frame |page| loads the print hook, under a token of its own.
+  void Equip(BrowserPage* page);
+
+ protected:
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  // A document arriving in parts, one request each.
+  struct Assembly {
+    QString job;
+    int parts = 0;
+    QString html;
+  };
+  struct Entry {
+    QPointer<BrowserPage> page;
+    Assembly assembly;
+    bool asking = false;
+  };
+  void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
+  void StartPrint(const QString& token, Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
+
+  QWebEngineProfile& profile_;
+  std::map<QString, Entry> pages_;
+};
+
+// The base a handed-over document loads under: the frame's own when it is of the asking page's origin,
+// else that origin's root; nothing of another origin or scheme.
+QUrl PrintBase(const QUrl& claimed, const QUrl& initiator);
+
+}  // namespace engine
