@@ -69,7 +69,7 @@ const char kSource[] = R"JS((function () {
     return wellFormed(doctype + copy.outerHTML);
   }
 
-  function equip(win, opened) {
+  function equip(win, viaOpener, closeWaits) {
     try {
       if (!win || win[MARK]) return;
       Object.defineProperty(win, MARK, {value: true});
@@ -94,7 +94,7 @@ const char kSource[] = R"JS((function () {
       function next(ok) {
         if (!ok) return finish();
         if (index === parts) {
-          send(job + '/print?parts=' + parts + (opened ? '&opened=1' : '') +
+          send(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') +
                '&base=' + encodeURIComponent(win.document.baseURI), finish);
           return;
         }
@@ -113,7 +113,7 @@ const char kSource[] = R"JS((function () {
     }
     try {
       Object.defineProperty(win, 'print', {value: print, writable: true, configurable: true});
-      if (opened) Object.defineProperty(win, 'close', {value: close, writable: true, configurable: true});
+      if (closeWaits) Object.defineProperty(win, 'close', {value: close, writable: true, configurable: true});
     } catch (e) {}
   }
 
@@ -125,13 +125,13 @@ const char kSource[] = R"JS((function () {
       configurable: true, enumerable: descriptor.enumerable,
       get: function () {
         var value = get.call(this);
-        if (value) equip(property === 'contentDocument' ? value.defaultView : value, false);
+        if (value) equip(property === 'contentDocument' ? value.defaultView : value, false, false);
         return value;
       }
     });
   }
 
-  equip(window, !!window.opener);
+  equip(window, false, !!window.opener);
   equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype, 'contentWindow');
   equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype, 'contentDocument');
   equipChildren(window.HTMLFrameElement && HTMLFrameElement.prototype, 'contentWindow');
@@ -139,7 +139,7 @@ const char kSource[] = R"JS((function () {
   var nativeOpen = window.open;
   window.open = function open() {
     var opened = nativeOpen.apply(this, arguments);
-    if (opened) equip(opened, true);
+    if (opened) equip(opened, true, true);
     return opened;
   };
 })();)JS";

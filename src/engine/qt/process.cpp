@@ -74,6 +74,8 @@ void ConfigureProfile(QWebEngineProfile& profile) {
   settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
   settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
   settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+  // Printed without background colours and pictures unless the page asks for them, as Chromium prints.
+  settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
 }
 
 }  // namespace
