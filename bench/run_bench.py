@@ -14,6 +14,8 @@ Close: Yes to the exit question -> the process has exited.
 Popup: the page's window.open -> the popup's page called back.
 Day: 300 navigations and 30 popups opened and closed, in merchpane and the bare view; PSS and processes.
 Console: a page logs N messages in a loop; every record must arrive whole.
+Print: an 800-order list (about 20 pages) printed to a PDF file: print() -> the dialog, the dialog's answer ->
+the file complete, and its size; beside Chromium's headless --print-to-pdf of the same page when installed.
 """
 import argparse
 import os
@@ -361,6 +363,64 @@ def page_work(runs):
         print(f"  {name:16s} {t:8.0f} ms ({t / medians['bare view']:.2f}x)")
 
 
+def pdf_complete(path):
+    """The file a print is writing, once it reads to its end."""
+    if not os.path.exists(path) or os.path.getsize(path) < 1000:
+        return None
+    probe = subprocess.run(["pdfinfo", path], capture_output=True, text=True)
+    pages = re.search(r"Pages:\s+(\d+)", probe.stdout)
+    return int(pages.group(1)) if probe.returncode == 0 and pages else None
+
+
+def print_list(runs):
+    """The order list printed to a file through the dialog: merchpane, and Chromium headless when installed."""
+    rows = {"merchpane": ([], [], [], [])}
+    for _ in range(runs):
+        client = Merchpane("order-list.html")
+        pdf = os.path.join(client.scratch, "print.pdf")  # the dialog's own proposal, under HOME
+        try:
+            t_called, _ = client.server.wait(lambda line: line == "GET /ping?print=called", 120)
+
+            def dialog():
+                return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
+            box = wait_for(dialog, 60, "the print dialog")
+            t_dialog = time.monotonic()
+            x("xdotool", "windowactivate", "--sync", box)
+            t_answer = time.monotonic()
+            press_return(box)
+            pages = wait_for(lambda: pdf_complete(pdf), 600, "the printed file")
+            t_done = time.monotonic()
+            for column, value in zip(rows["merchpane"], ((t_dialog - t_called) * 1000, (t_done - t_answer) * 1000,
+                                                         os.path.getsize(pdf) / 1024, pages)):
+                column.append(value)
+        finally:
+            client.stop()
+    chromium = shutil.which("chromium")
+    if chromium:
+        rows["chromium headless"] = ([], [], [], [])
+        for _ in range(runs):
+            server = Server()
+            with tempfile.TemporaryDirectory() as scratch:
+                pdf = os.path.join(scratch, "list.pdf")
+                t0 = time.monotonic()
+                subprocess.run([chromium, "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                f"--user-data-dir={scratch}/chromium", f"--print-to-pdf={pdf}",
+                                f"http://127.0.0.1:{PORT}/demo/order-list.html"],
+                               env=environment(scratch), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=600)
+                t1 = time.monotonic()
+                server.stop()
+                for column, value in zip(rows["chromium headless"], (0.0, (t1 - t0) * 1000,
+                                                                     os.path.getsize(pdf) / 1024, pdf_complete(pdf))):
+                    column.append(value)
+    print(f"print: 800 orders to a PDF file, median of {runs} (Chromium's time includes its own start)")
+    for name, (to_dialog, to_file, kib, pages) in rows.items():
+        print(f"  {name:18s} print() -> dialog {statistics.median(to_dialog):6.0f} ms   "
+              f"answer -> file {statistics.median(to_file):7.0f} ms   {statistics.median(kib):8.0f} KiB   "
+              f"{statistics.median(pages):.0f} pages")
+
+
 def ensure_window_manager():
     """Starts openbox when no window manager runs; gives it back to stop at the end."""
     def running():
@@ -383,8 +443,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--messages", type=int, default=10000)
+    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print")
     args = parser.parse_args()
     wm = ensure_window_manager()
+    if args.only:
+        rows = {"startup": lambda: startup(args.runs), "close": lambda: close_to_exit(args.runs),
+                "popup": lambda: popup_open(args.runs), "day": long_day, "work": lambda: page_work(args.runs),
+                "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs)}
+        try:
+            rows[args.only]()
+        finally:
+            if wm:
+                wm.terminate()
+        return
     try:
         startup(args.runs)
         close_to_exit(max(3, args.runs // 2))
@@ -392,6 +463,7 @@ def main():
         long_day()
         page_work(max(3, args.runs // 2))
         console(args.messages, max(1, args.runs // 2 + 1))
+        print_list(max(3, args.runs // 2))
     finally:
         if wm:
             wm.terminate()
