@@ -73,7 +73,7 @@ const char kSource[] = R"JS((function () {
     try {
       if (!win || win[MARK]) return;
       Object.defineProperty(win, MARK, {value: true});
-    } catch (e) { return; }  // another site's window prints itself
+    } catch (e) { return; }  // a window gone to another site prints itself
     var pending = 0, closeAsked = false;
     var nativeClose = win.close;
     function fire(type) {
@@ -83,8 +83,8 @@ const char kSource[] = R"JS((function () {
       if (pending) return;
       pending = 1;
       fire('beforeprint');
-      var html, job = (++jobs) + '-' + Date.now();
-      try { html = snapshot(win.document); } catch (e) { html = ''; }
+      var html, base = '', job = (++jobs) + '-' + Date.now();
+      try { html = snapshot(win.document); base = win.document.baseURI; } catch (e) { html = ''; }
       var parts = Math.max(1, Math.ceil(html.length / CHUNK)), index = 0, offset = 0;
       function finish() {
         pending = 0;
@@ -95,7 +95,7 @@ const char kSource[] = R"JS((function () {
         if (!ok) return finish();
         if (index === parts) {
           send(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') +
-               '&base=' + encodeURIComponent(win.document.baseURI), finish);
+               '&base=' + encodeURIComponent(base), finish);
           return;
         }
         var end = Math.min(html.length, offset + CHUNK);
@@ -117,25 +117,28 @@ const char kSource[] = R"JS((function () {
     } catch (e) {}
   }
 
-  function equipChildren(proto, property) {
-    var descriptor = proto && Object.getOwnPropertyDescriptor(proto, property);
-    if (!descriptor || !descriptor.get) return;
-    var get = descriptor.get;
-    Object.defineProperty(proto, property, {
-      configurable: true, enumerable: descriptor.enumerable,
-      get: function () {
-        var value = get.call(this);
-        if (value) equip(property === 'contentDocument' ? value.defaultView : value, false, false);
-        return value;
-      }
+  // Only a child of this frame's origin is reached into: the engine reports a blocked reach into another's.
+  function equipChildren(proto) {
+    if (!proto) return;
+    var documentOf = Object.getOwnPropertyDescriptor(proto, 'contentDocument');
+    if (!documentOf || !documentOf.get) return;
+    ['contentWindow', 'contentDocument'].forEach(function (property) {
+      var descriptor = Object.getOwnPropertyDescriptor(proto, property);
+      if (!descriptor || !descriptor.get) return;
+      Object.defineProperty(proto, property, {
+        configurable: true, enumerable: descriptor.enumerable,
+        get: function () {
+          var doc = documentOf.get.call(this);
+          if (doc && doc.defaultView) equip(doc.defaultView, false, false);
+          return descriptor.get.call(this);
+        }
+      });
     });
   }
 
   equip(window, false, !!window.opener);
-  equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype, 'contentWindow');
-  equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype, 'contentDocument');
-  equipChildren(window.HTMLFrameElement && HTMLFrameElement.prototype, 'contentWindow');
-  equipChildren(window.HTMLFrameElement && HTMLFrameElement.prototype, 'contentDocument');
+  equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype);
+  equipChildren(window.HTMLFrameElement && HTMLFrameElement.prototype);
   var nativeOpen = window.open;
   window.open = function open() {
     var opened = nativeOpen.apply(this, arguments);
