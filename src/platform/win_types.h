@@ -87,6 +87,8 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNA = 8;
 constexpr int SW_SHOWDEFAULT = 10;
 constexpr int SW_SHOWMAXIMIZED = 3;
 

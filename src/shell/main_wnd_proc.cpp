@@ -24,10 +24,13 @@ void OnCreate(HWND hwnd) {
 void OnSize(HWND hwnd, WPARAM wParam) {
   HWND browserWindow = BrowserWindow(CurrentMainBrowser());
   if (!browserWindow) return;
+  // Minimised, the page is hidden as a browser hides a background tab: it stops drawing but keeps its
+  // size, so that nothing it lays out meanwhile is squeezed to nothing.
   if (wParam == SIZE_MINIMIZED) {
-    SetWindowPos(browserWindow, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    ShowWindow(browserWindow, SW_HIDE);
     return;
   }
+  ShowWindow(browserWindow, SW_SHOWNA);
   RECT rect;
   GetClientRect(hwnd, &rect);
   HDWP batch = BeginDeferWindowPos(1);

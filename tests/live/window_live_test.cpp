@@ -10,18 +10,26 @@ using namespace live;
 
 namespace {
 
-TEST(WindowLive, RestoringFromTheTaskBarBringsThePageBack) {
+// Minimised, the page is hidden at its own size; restored, it is shown at once at that size.
+TEST(WindowLive, MinimisedThePageIsHiddenAtItsSizeAndRestoredItIsBack) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   QWidget* frame = main->View()->window();
   ASSERT_TRUE(WaitFor([&] { return frame->isMaximized() && main->View()->size() == frame->size(); }));
+  const QString size = Js(main, "innerWidth + 'x' + innerHeight").toString();
+  Js(main, "window.seen = [];"
+           "addEventListener('resize', function () { seen.push('resize ' + innerWidth + 'x' + innerHeight); });"
+           "document.addEventListener('visibilitychange', function () {"
+           "  seen.push(document.visibilityState + ' ' + innerWidth + 'x' + innerHeight); });");
 
   frame->showMinimized();
-  ASSERT_TRUE(WaitFor([&] { return main->View()->size().isEmpty(); }));
-  // X11 tells of no new size on the way back; the frame must refit the browser itself.
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.visibilityState").toString() == "hidden"; }));
+  // X11 tells of no new size on the way back; the frame must show and refit the browser itself.
   frame->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.visibilityState").toString() == "visible"; }));
   EXPECT_TRUE(WaitFor([&] { return !frame->isMinimized() && main->View()->size() == frame->size(); }))
       << main->View()->width() << "x" << main->View()->height();
+  EXPECT_EQ(Js(main, "seen.join()").toString().toStdString(), ("hidden " + size + ",visible " + size).toStdString());
 }
 
 LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

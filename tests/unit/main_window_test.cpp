@@ -105,16 +105,18 @@ TEST_F(MainWindowTest, MenuLoopsTouchTheModalStateOnlyForTheFramesOwnMenu) {
   EXPECT_EQ(World().defaultProcessed.size(), 4u);
 }
 
-TEST_F(MainWindowTest, SizeFitsTheBrowserAndMinimiseShrinksItToNothing) {
+TEST_F(MainWindowTest, SizeFitsTheBrowserAndMinimiseHidesItAtItsSize) {
   auto browser = CreateWithBrowser(browserWindow);
   Send(WM_SIZE, SIZE_MINIMIZED);
-  const WindowCall shrink = CallsNamed("SetWindowPos").at(0);
-  EXPECT_EQ(shrink.hwnd, browserWindow);
-  EXPECT_EQ(std::vector<int>({shrink.x, shrink.y, shrink.cx, shrink.cy}), std::vector<int>({0, 0, 0, 0}));
-  EXPECT_EQ(shrink.flags, static_cast<unsigned>(SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE));
+  EXPECT_TRUE(CallsNamed("SetWindowPos").empty());
+  EXPECT_TRUE(CallsNamed("DeferWindowPos").empty());
+  const WindowCall hide = CallsNamed("ShowWindow").at(0);
+  EXPECT_EQ(hide.hwnd, browserWindow);
+  EXPECT_EQ(hide.flags, static_cast<unsigned>(SW_HIDE));
 
   World().clientRects[frame] = RECT{0, 0, 1280, 1000};
   Send(WM_SIZE, SIZE_RESTORED);
+  EXPECT_EQ(CallsNamed("ShowWindow").at(1).flags, static_cast<unsigned>(SW_SHOWNA));
   const WindowCall fit = CallsNamed("DeferWindowPos").at(0);
   EXPECT_EQ(fit.hwnd, browserWindow);
   EXPECT_EQ(std::vector<int>({fit.x, fit.y, fit.cx, fit.cy}), std::vector<int>({0, 0, 1280, 1000}));

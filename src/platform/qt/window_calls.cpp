@@ -90,10 +90,12 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return 0;
   const bool wasVisible = widget->isVisible();
-  if (cmdShow == SW_SHOWMAXIMIZED)
+  if (cmdShow == SW_HIDE)
+    widget->hide();
+  else if (cmdShow == SW_SHOWMAXIMIZED)
     widget->showMaximized();
   else
-    widget->show();
+    widget->show();  // a child shown takes no focus of its own
   return wasVisible;
 }
 
