@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "../../demo/site.h"
+#include "engine/qt/background_pace.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -119,6 +120,26 @@ TEST(BrowserDefaultsLive, ReloadKeysThePageLeavesAloneTryTheFailedAddressAgain) 
       << "keys seen: " << Js(main, "JSON.stringify(window.keys)").toString().toStdString()
       << ", at " << main->Page()->url().toString().toStdString();
   EXPECT_TRUE(Js(main, "window.keys.indexOf('r') >= 0").toBool());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackgroundPace, HiddenPagesAreNeverSlowedToOneWakeUpAMinuteUnlessThePersonSaysSo) {
+  const struct {
+    const char* given;
+    const char* expected;
+  } cases[] = {
+      {"", "--disable-features=IntensiveWakeUpThrottling"},
+      {"--no-zygote", "--no-zygote --disable-features=IntensiveWakeUpThrottling"},
+      // Only the last list counts for the engine: the person's is extended.
+      {"--disable-features=A --x --disable-features=B,C", "--disable-features=A --x --disable-features=B,C,IntensiveWakeUpThrottling"},
+      {"--disable-features= --x", "--disable-features=IntensiveWakeUpThrottling --x"},
+      {"--enable-features=IntensiveWakeUpThrottling:grace_period_seconds/10",
+       "--enable-features=IntensiveWakeUpThrottling:grace_period_seconds/10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::WithBackgroundPace(c.given).toStdString(), c.expected) << c.given;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/qt/background_pace.h"
 #include "engine/qt/download_bridge.h"
 #include "engine/qt/process_layout.h"
 #include "engine/qt/render_path.h"
@@ -105,6 +106,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   if (settings.no_sandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   engine::ChooseRenderPath();
   engine::ChooseProcessLayout(settings.no_sandbox);
+  engine::KeepBackgroundPace();
 
   engine::PrintService::RegisterScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
