@@ -14,6 +14,7 @@ Close: Yes to the exit question -> the process has exited.
 Popup: the page's window.open -> the popup's page called back.
 Day: 300 navigations and 30 popups opened and closed, in merchpane and the bare view; PSS and processes.
 Console: a page logs N messages in a loop; every record must arrive whole.
+Poll: a page asking the service every 2 s, minimised for 7 minutes: polls in each minute (30 is the full pace).
 Print: an 800-order list (about 20 pages) printed to a PDF file: print() -> the dialog, the dialog's answer ->
 the file complete, and its size; beside Chromium's headless --print-to-pdf of the same page when installed.
 """
@@ -363,6 +364,32 @@ def page_work(runs):
         print(f"  {name:16s} {t:8.0f} ms ({t / medians['bare view']:.2f}x)")
 
 
+def minimised_polls(minutes):
+    """Polls per minute of a page left minimised, in merchpane and, when installed, Chromium --app."""
+    shells = [("merchpane", None)]
+    chromium = shutil.which("chromium")
+    if chromium:
+        shells.append(("chromium --app", lambda home: [
+            chromium, f"--app={URL}", "--no-sandbox", "--no-first-run", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--disable-gpu", f"--user-data-dir={home}/chromium"]))
+    print(f"poll: a 2 s interval poll minimised for {minutes} minutes, polls in each minute (30 is the full pace)")
+    for name, make in shells:
+        client = Merchpane("bench-poll.html", make=make)
+        try:
+            client.server.wait(lambda line: line.startswith("GET /ping?poll="), 120)
+            main = client.main_window()
+            x("xdotool", "windowminimize", "--sync", main)
+            client.server.wait(lambda line: "state=hidden" in line, 60)
+            t0 = time.monotonic()
+            time.sleep(minutes * 60)
+            with client.server.cond:
+                times = [t for t, line in client.server.lines if line.startswith("GET /ping?poll=") and t >= t0]
+            per_minute = [sum(1 for t in times if t0 + 60 * m <= t < t0 + 60 * (m + 1)) for m in range(minutes)]
+            print(f"  {name:16s} " + " ".join(f"{n:3d}" for n in per_minute) + f"   least {min(per_minute)}")
+        finally:
+            client.stop()
+
+
 def pdf_complete(path):
     """The file a print is writing, once it reads to its end."""
     if not os.path.exists(path) or os.path.getsize(path) < 1000:
@@ -443,13 +470,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--messages", type=int, default=10000)
-    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print")
+    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll")
+    parser.add_argument("--minutes", type=int, default=7, help="how long the poll row stays minimised")
     args = parser.parse_args()
     wm = ensure_window_manager()
     if args.only:
         rows = {"startup": lambda: startup(args.runs), "close": lambda: close_to_exit(args.runs),
                 "popup": lambda: popup_open(args.runs), "day": long_day, "work": lambda: page_work(args.runs),
-                "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs)}
+                "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs),
+                "poll": lambda: minimised_polls(args.minutes)}
         try:
             rows[args.only]()
         finally:
@@ -464,6 +493,7 @@ def main():
         page_work(max(3, args.runs // 2))
         console(args.messages, max(1, args.runs // 2 + 1))
         print_list(max(3, args.runs // 2))
+        minimised_polls(7)
     finally:
         if wm:
             wm.terminate()

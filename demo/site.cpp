@@ -65,6 +65,7 @@ QByteArray InvoicePdf() {
 }  // namespace
 
 DemoSite::DemoSite() {
+  running_.start();
   server_.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
     Serve(request, std::move(responder));
   });
@@ -127,5 +128,11 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
                  {{"WWW-Authenticate", "Basic realm=\"merchant\""}});
   }
   if (path == "/ping") return Reply(responder, Status::NoContent, "text/plain", QByteArray());
+  if (path == "/api/orders/latest") {
+    // An order every 20 seconds; ?every=N for a shorter wait.
+    const int every = QUrlQuery(request.url()).queryItemValue("every").toInt();
+    const qint64 latest = 1000 + running_.elapsed() / 1000 / (every > 0 ? every : 20);
+    return Reply(responder, Status::Ok, "application/json", QByteArray("{\"latest\":") + QByteArray::number(latest) + "}");
+  }
   Reply(responder, Status::NotFound, html, "<html><body><h1>404</h1></body></html>");
 }

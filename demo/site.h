@@ -1,6 +1,7 @@
 // The demo merchant service: the login page and pages that exercise the client.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHttpServer>
 #include <QString>
 #include <functional>
@@ -26,4 +27,5 @@ class DemoSite {
   std::function<void(const QString&)> observer_;
   QString loginPage_ = QStringLiteral("login.html");
   QString account_;
+  QElapsedTimer running_;  // a new order comes in every so often
 };

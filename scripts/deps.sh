@@ -9,7 +9,7 @@ packages=(
   libx11-dev libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth openbox wmctrl xdotool x11-utils x11-apps procps
-  fonts-noto-cjk imagemagick python3 poppler-utils
+  fonts-noto-cjk imagemagick python3 poppler-utils dbus-daemon
   desktop-file-utils appstream dpkg-dev
 )
 

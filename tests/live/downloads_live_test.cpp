@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "live_support.h"
 #include "shell/main_window.h"
@@ -46,8 +49,51 @@ TEST(DownloadsLive, CancellingTheDialogWritesNothing) {
   // The engine turned the climbing name's separators into plain characters, inside Documents.
   EXPECT_EQ(watcher.SeenDialogs().at(0).text, Documents() + "/_.._escape.sh");
   EXPECT_EQ(Js(main, "1").toInt(), 1);
-  EXPECT_TRUE(QDir(Documents()).entryList(QDir::Files).isEmpty());
+  // Nothing stays, the partial file the download ran into included.
+  EXPECT_TRUE(WaitFor([&] { return QDir(Documents()).entryList(QDir::Files | QDir::Hidden).isEmpty(); }))
+      << QDir(Documents()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
   EXPECT_FALSE(QFile::exists(HomeDir() + "/escape.sh"));
+}
+
+QFileDialog* OpenSaveDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+// While the merchant thinks, the page keeps beating and the file comes in; it lands whole where chosen.
+TEST(DownloadsLive, PagesRunOnUnderTheSaveDialogAndTheFileLandsWholeWhereChosen) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/heartbeat.html");
+  const QString chosen = HomeDir() + QStringLiteral("/elsewhere/本月.xlsx");
+  QDir().mkpath(HomeDir() + "/elsewhere");
+  int beatsBefore = -1, beatsUnderTheDialog = 0;
+  bool partialWasWhole = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QFileDialog* dialog = OpenSaveDialog();
+    if (!dialog) return;
+    const QStringList beats = Requests().filter("GET /ping?beat=");
+    if (beatsBefore < 0) beatsBefore = beats.size();
+    beatsUnderTheDialog = beats.size() - beatsBefore;
+    const QStringList partial = QDir(Documents()).entryList(QDir::Files | QDir::Hidden);
+    partialWasWhole = partial.size() == 1 && partial[0].startsWith('.') &&
+                      QFile(Documents() + "/" + partial[0]).size() == 64 * 1024;
+    // The merchant answers once the page has beaten on and the file has come in whole.
+    if (beatsUnderTheDialog >= 5 && partialWasWhole) {
+      dialog->selectFile(chosen);
+      QMetaObject::invokeMethod(dialog, "accept");
+    }
+  });
+  poll.start(50);
+  main->Page()->runJavaScript("location.href = '/downloads/report'");
+  ASSERT_TRUE(WaitFor([&] { return QFile(chosen).size() == 64 * 1024; }))
+      << beatsUnderTheDialog << " beats under the dialog; partial file whole: " << partialWasWhole;
+  QFile file(chosen);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), Pattern(64 * 1024));
+  EXPECT_TRUE(QDir(Documents()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "client/startup_directory.h"
 #include "engine/cef_app.h"
 #include "live_support.h"
+#include "private_bus.h"
 #include "platform/qt/platform_window.h"
 #include "site.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(scratch.filePath("runtime"));
   QFile::setPermissions(scratch.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QDir::setCurrent(workDir);
+  live::PrivateBus bus;
 
   CaptureStartupDirectory();
   CefSettings settings;
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   if (!CefInitialize(CefMainArgs(&module), settings, app.get(), nullptr)) {
     // Without the engine every test would fail on a missing window; one plain line says why instead.
     std::fprintf(stderr, "live tests: the engine did not start (the reason is above); they need a display\n");
+    bus.Stop();
     std::_Exit(1);
   }
 
@@ -64,11 +67,13 @@ int main(int argc, char** argv) {
   site->OnRequest([](const QString& line) { requests << line; });
   if (site->Listen(kPort) == 0) {
     std::fprintf(stderr, "live tests: 127.0.0.1:%u is taken; the test origin needs it\n", kPort);
+    bus.Stop();
     std::_Exit(1);
   }
   const int rc = RUN_ALL_TESTS();
   std::fflush(stdout);
   std::fflush(stderr);
+  bus.Stop();
   // Windows the test left open would hold the engine's shutdown; the process ends here.
   std::_Exit(rc);
 }

@@ -11,8 +11,10 @@
 #include "engine/cef_load_handler.h"
 #include "engine/cef_request_handler.h"
 #include "engine/qt/browser_view.h"
+#include "engine/qt/home_host.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/page_callbacks.h"
+#include "engine/qt/page_permissions.h"
 #include "engine/qt/print_service.h"
 #include "engine/qt/runtime.h"
 
@@ -156,6 +158,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (handler->OnBeforeBrowse(browser_.get(), browser_->GetMainFrame(), request, type == NavigationTypeRedirect))
       return false;
   }
+  // The service's own pages may chime for a new order without a click first; others keep Chromium's rule.
+  if (isMainFrame) settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !IsHome(url));
   return true;
 }
 
@@ -208,12 +212,7 @@ void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 }
 
 void BrowserPage::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {
-  if (feature == Geolocation) {
-    AnswerGeolocationRequest(browser_, this, origin);
-    return;
-  }
-  // No other feature is handed to pages.
-  setFeaturePermission(origin, feature, PermissionDeniedByUser);
+  AnswerFeatureRequest(this, origin, feature);
 }
 
 void BrowserPage::OnRenderProcessTerminated(RenderProcessTerminationStatus status, int) {

@@ -6,6 +6,7 @@
 
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
+#include "engine/qt/home_host.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/popup_window.h"
 #include "engine/qt/runtime.h"
@@ -82,7 +83,9 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClien
   browser->Attach(view, page, nullptr);
   view->setGeometry(info.x, info.y, info.width, info.height);
   view->show();
-  page->load(QUrl(engine::ToQString(url)));
+  const QUrl start(engine::ToQString(url));
+  engine::NoteHome(start);
+  page->load(start);
   engine::AnnounceCreated(browser);
   return true;
 }

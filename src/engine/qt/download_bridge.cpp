@@ -12,6 +12,8 @@
 #include "engine/qt/browser_view.h"
 #include "engine/qt/dialog_over.h"
 #include "engine/qt/main_frame.h"
+#include "engine/qt/runtime.h"
+#include "engine/qt/save_dialog.h"
 
 namespace engine {
 
@@ -46,6 +48,8 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
     answered_ = true;
     QString target = ToQString(downloadPath);
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
+    // Pages keep running while the merchant chooses: the file comes in meanwhile.
+    if (showDialog && TheRuntime().saving && TheRuntime().saving->SaveAfterAsking(request_, browser_, target)) return;
     if (showDialog) target = AskWhere(target);
     if (!request_) return;
     if (target.isEmpty()) {
@@ -61,7 +65,8 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   bool Answered() const { return answered_; }
 
  private:
-  // The standard save dialog; empty when the person cancels.
+  // The standard save dialog, inside the engine's call, where no partial file can be placed; empty when
+  // the person cancels.
   QString AskWhere(const QString& proposal) {
     BrowserImpl::ModalScope modal(browser_.get());
     QFileDialog dialog(nullptr, QString(), proposal);

@@ -126,6 +126,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   ConfigureProfile(*runtime.profile);
   engine::ConnectDownloads(*runtime.profile);
   runtime.printing = std::make_unique<engine::PrintService>(*runtime.profile);
+  runtime.notifications = std::make_unique<engine::DesktopNotifications>(*runtime.profile);
+  runtime.saving = std::make_unique<engine::SaveDialogs>();
 
   if (app) {
     if (CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler())
@@ -144,6 +146,8 @@ void CefShutdown() {
   engine::Runtime& runtime = engine::TheRuntime();
   // Pages closed during the loop wait for their deferred deletion.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  runtime.saving.reset();
+  runtime.notifications.reset();
   runtime.printing.reset();
   runtime.profile.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

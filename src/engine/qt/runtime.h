@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "engine/cef_app.h"
+#include "engine/qt/desktop_notifications.h"
 #include "engine/qt/print_service.h"
+#include "engine/qt/save_dialog.h"
 
 namespace engine {
 
@@ -14,7 +16,10 @@ struct Runtime {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<QWebEngineProfile> profile;
   std::unique_ptr<PrintService> printing;  // its jobs print from pages of the profile
+  std::unique_ptr<DesktopNotifications> notifications;
+  std::unique_ptr<SaveDialogs> saving;  // downloads waiting for the merchant's answer
   CefRefPtr<CefApp> app;
+  QString homeHost;  // the merchant service's, lower-cased
 };
 
 Runtime& TheRuntime();

@@ -1,0 +1,86 @@
+#include "engine/core/dialog_texts.h"
+
+#include <QMimeDatabase>
+
+namespace engine {
+
+namespace {
+
+bool Chinese(const QLocale& locale) { return locale.language() == QLocale::Chinese; }
+
+int DefaultPort(const QString& scheme) {
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("ws")) return 80;
+  if (scheme == QLatin1String("https") || scheme == QLatin1String("wss")) return 443;
+  return -1;
+}
+
+// The glob patterns and readable name of one accepted kind; no patterns for a kind nothing knows.
+struct Kind {
+  QStringList globs;
+  QString name;
+};
+
+Kind KindOf(const QString& accepted, const QLocale& locale) {
+  const QString item = accepted.trimmed().toLower();
+  QMimeDatabase mimes;
+  if (item.startsWith('.') && item.size() > 1) {
+    const QMimeType type = mimes.mimeTypeForFile(QStringLiteral("x") + item, QMimeDatabase::MatchExtension);
+    const QString name = type.isDefault() ? item.mid(1).toUpper() + (Chinese(locale) ? " 文件" : " file")
+                                          : type.comment();
+    return {{QStringLiteral("*") + item}, name};
+  }
+  if (item.endsWith(QLatin1String("/*"))) {
+    const QString family = item.left(item.size() - 1);
+    QStringList globs;
+    for (const QMimeType& type : mimes.allMimeTypes())
+      if (type.name().startsWith(family)) globs += type.globPatterns();
+    globs.removeDuplicates();
+    static const struct {
+      const char* family;
+      const char* zh;
+      const char* en;
+    } kFamilies[] = {{"image/", "图片", "Images"}, {"audio/", "音频", "Audio"}, {"video/", "视频", "Videos"},
+                     {"text/", "文本文件", "Text files"}};
+    QString name = family;
+    for (const auto& f : kFamilies)
+      if (family == QLatin1String(f.family)) name = QString::fromUtf8(Chinese(locale) ? f.zh : f.en);
+    return {globs, name};
+  }
+  const QMimeType type = mimes.mimeTypeForName(item);
+  if (!type.isValid()) return {};
+  return {type.globPatterns(), type.comment()};
+}
+
+QString Filter(const QString& name, const QStringList& globs) {
+  return QStringLiteral("%1 (%2)").arg(name, globs.join(' '));
+}
+
+}  // namespace
+
+QString PageDialogTitle(const QUrl& origin, const QLocale& locale) {
+  const bool zh = Chinese(locale);
+  if (origin.host().isEmpty()) return zh ? QStringLiteral("此网页显示") : QStringLiteral("This page says");
+  QString shown = origin.host();
+  if (origin.port() != -1 && origin.port() != DefaultPort(origin.scheme()))
+    shown += QLatin1Char(':') + QString::number(origin.port());
+  return zh ? QStringLiteral("%1 显示").arg(shown) : QStringLiteral("%1 says").arg(shown);
+}
+
+QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale) {
+  const bool zh = Chinese(locale);
+  QStringList filters, everyGlob;
+  for (const QString& accepted : accept) {
+    const Kind kind = KindOf(accepted, locale);
+    if (kind.globs.isEmpty()) continue;
+    const QString filter = Filter(kind.name, kind.globs);
+    if (filters.contains(filter)) continue;
+    filters << filter;
+    everyGlob << kind.globs;
+  }
+  everyGlob.removeDuplicates();
+  if (filters.size() > 1) filters.prepend(Filter(zh ? QStringLiteral("所有支持的文件") : QStringLiteral("All supported files"), everyGlob));
+  filters << (zh ? QStringLiteral("所有文件 (*)") : QStringLiteral("All files (*)"));
+  return filters;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Pages' notifications shown by the desktop's notification service (freedesktop notifications over D-Bus).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWebEngineNotification>
+#include <QWebEngineProfile>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+namespace engine {
+
+class DesktopNotifications : public QObject {
+  Q_OBJECT
+
+ public:
+  // Shows the notifications of every page of |profile| from now on.
+  explicit DesktopNotifications(QWebEngineProfile& profile);
+  ~DesktopNotifications() override;
+
+ private slots:
+  // The desktop's word about one of its notifications.
+  void OnActionInvoked(uint id, const QString& action);
+  void OnClosed(uint id, uint reason);
+
+ private:
+  struct Shown {
+    std::unique_ptr<QWebEngineNotification> notification;
+    QPointer<QWidget> window;  // the window whose page showed it
+  };
+
+  void Present(std::unique_ptr<QWebEngineNotification> notification);
+  // Sends it to the desktop; |replaces| is the desktop's id of the one it takes the place of, or 0.
+  void Send(QWebEngineNotification* notification, uint replaces);
+  void Withdraw(QWebEngineNotification* notification);
+  bool Listening();
+
+  QWebEngineProfile& profile_;
+  // By the desktop's id; one still waiting for its id, by itself.
+  std::map<uint, Shown> shown_;
+  std::map<QWebEngineNotification*, Shown> waiting_;
+  bool listening_ = false;
+};
+
+}  // namespace engine

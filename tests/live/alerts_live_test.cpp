@@ -1,0 +1,175 @@
+// A back office that waits for orders gets the merchant's attention: notifications and a chime.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QWindow>
+
+#include "live_support.h"
+#include "shell/main_window.h"
+
+using namespace live;
+
+namespace {
+
+// The desktop's notification service, played by the test on the process's private bus.
+class FakeNotificationService : public QDBusVirtualObject {
+ public:
+  struct Call {
+    QString member;
+    QVariantList args;
+  };
+
+  FakeNotificationService() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-notifications")) {
+    EXPECT_TRUE(bus_.registerService("org.freedesktop.Notifications")) << "no private session bus";
+    bus_.registerVirtualObject("/org/freedesktop/Notifications", this);
+  }
+  ~FakeNotificationService() override {
+    bus_.unregisterObject("/org/freedesktop/Notifications");
+    bus_.unregisterService("org.freedesktop.Notifications");
+    QDBusConnection::disconnectFromBus("fake-notifications");
+  }
+
+  const std::vector<Call>& Calls() const { return calls_; }
+  const Call* Last(const QString& member) const {
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+      if (it->member == member) return &*it;
+    return nullptr;
+  }
+  uint LastId() const { return lastId_; }
+  void Emit(const QString& signal, const QVariantList& args) {
+    QDBusMessage message = QDBusMessage::createSignal("/org/freedesktop/Notifications",
+                                                      "org.freedesktop.Notifications", signal);
+    message.setArguments(args);
+    bus_.send(message);
+  }
+
+  QString introspect(const QString&) const override { return QString(); }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    calls_.push_back({message.member(), message.arguments()});
+    QDBusMessage reply = message.createReply();
+    if (message.member() == "Notify") reply << (lastId_ = uint(41 + calls_.size()));
+    connection.send(reply);
+    return true;
+  }
+
+ private:
+  QDBusConnection bus_;
+  std::vector<Call> calls_;
+  uint lastId_ = 0;
+};
+
+// What the window manager says of the window: whether it asks for the person's attention.
+bool AsksForAttention(QWidget* window) {
+  QProcess xprop;
+  xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
+  xprop.waitForFinished(10000);
+  return xprop.readAllStandardOutput().contains("_NET_WM_STATE_DEMANDS_ATTENTION");
+}
+
+// Another window takes the focus, as the merchant's other work does.
+std::unique_ptr<QWidget> ElsewhereActive() {
+  auto other = std::make_unique<QWidget>();
+  other->resize(200, 100);
+  other->show();
+  other->activateWindow();
+  EXPECT_TRUE(WaitFor([&] { return other->isActiveWindow(); }));
+  return other;
+}
+
+const char kNotify[] =
+    "window.ev = [];"
+    "Notification.requestPermission().then(function (answer) {"
+    "  ev.push(answer);"
+    "  if (answer !== 'granted') return;"
+    "  window.n = new Notification('新订单 A & <B>', {body: '订单 42 待发货\\n第二行'});"
+    "  n.onshow = function () { ev.push('show'); };"
+    "  n.onclick = function () { ev.push('click'); };"
+    "  n.onclose = function () { ev.push('close'); };"
+    "});";
+
+TEST(AlertsLive, TheServicesNotificationReachesTheDesktopAndItsClickRaisesTheWindow) {
+  FakeNotificationService desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  QWidget* frame = main->View()->window();
+  Load(main, "/demo/browser.html");
+  auto other = ElsewhereActive();
+
+  Js(main, kNotify);
+  ASSERT_TRUE(WaitFor([&] { return desktop.Last("Notify") != nullptr; })) << "nothing reached the desktop";
+  const QVariantList args = desktop.Last("Notify")->args;
+  ASSERT_EQ(args.size(), 8);
+  EXPECT_EQ(args[0].toString(), QStringLiteral("商家客户端"));
+  EXPECT_EQ(args[3].toString(), QStringLiteral("新订单 A & <B>"));
+  EXPECT_EQ(args[4].toString(), QStringLiteral("订单 42 待发货\n第二行"));
+  EXPECT_TRUE(args[5].toStringList().contains("default"));
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.join()").toString() == "granted,show"; }));
+  EXPECT_TRUE(WaitFor([&] { return AsksForAttention(frame); })) << "the taskbar entry does not ask for attention";
+
+  const uint id = desktop.LastId();
+  desktop.Emit("ActionInvoked", {id, QStringLiteral("default")});
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.join()").toString() == "granted,show,click"; }));
+  EXPECT_TRUE(WaitFor([&] { return frame->isActiveWindow(); })) << "the window was not raised";
+  EXPECT_TRUE(WaitFor([&] { return !AsksForAttention(frame); }));
+
+  // The page withdraws it.
+  Js(main, "n.close()");
+  ASSERT_TRUE(WaitFor([&] { return desktop.Last("CloseNotification") != nullptr; }));
+  EXPECT_EQ(desktop.Last("CloseNotification")->args.value(0).toUInt(), id);
+}
+
+TEST(AlertsLive, AnotherHostIsRefusedNotificationsWithoutAPrompt) {
+  FakeNotificationService desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  const QUrl other(QStringLiteral("http://localhost:47613/demo/browser.html"));
+  main->Page()->load(other);
+  ASSERT_TRUE(WaitFor([&] { return main->Page()->url() == other && Js(main, "document.readyState").toString() == "complete"; }));
+  Js(main, kNotify);
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.join()").toString() == "denied"; }));
+  EXPECT_EQ(desktop.Last("Notify"), nullptr);
+}
+
+TEST(AlertsLive, WithoutANotificationServiceThePageIsAnsweredAndTheWindowAsksForAttention) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  QWidget* frame = main->View()->window();
+  Load(main, "/demo/browser.html");
+  auto other = ElsewhereActive();
+  Js(main, kNotify);
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.join()").toString() == "granted,show"; }));
+  EXPECT_TRUE(WaitFor([&] { return AsksForAttention(frame); }));
+}
+
+// A chime after a reload, with no click since: the service's pages may sound, another host's may not.
+TEST(AlertsLive, TheServicesPagesMayChimeWithoutAClick) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  const char* play =
+      "window.played = '';"
+      "var samples = new Uint8Array(44 + 800).fill(128), v = new DataView(samples.buffer);"
+      "[82,73,70,70].forEach(function (c, i) { samples[i] = c; }); v.setUint32(4, 836, true);"
+      "'WAVEfmt '.split('').forEach(function (c, i) { samples[8 + i] = c.charCodeAt(0); });"
+      "v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 1, true); v.setUint32(24, 8000, true);"
+      "v.setUint32(28, 8000, true); v.setUint16(32, 1, true); v.setUint16(34, 8, true);"
+      "'data'.split('').forEach(function (c, i) { samples[36 + i] = c.charCodeAt(0); }); v.setUint32(40, 800, true);"
+      "new Audio(URL.createObjectURL(new Blob([samples], {type: 'audio/wav'}))).play()"
+      "  .then(function () { played = 'played'; }, function (e) { played = e.name; });";
+  const struct {
+    QString url;
+    const char* expected;
+  } cases[] = {
+      {Origin() + "/demo/browser.html", "played"},
+      {"http://localhost:47613/demo/browser.html", "NotAllowedError"},
+  };
+  for (const auto& c : cases) {
+    main->Page()->load(QUrl(c.url));
+    ASSERT_TRUE(WaitFor([&] { return main->Page()->url() == QUrl(c.url) && Js(main, "document.readyState").toString() == "complete"; }));
+    Js(main, play);
+    EXPECT_TRUE(WaitFor([&] { return !Js(main, "played").toString().isEmpty(); }));
+    EXPECT_EQ(Js(main, "played").toString().toStdString(), c.expected) << c.url.toStdString();
+  }
+}
+
+}  // namespace
