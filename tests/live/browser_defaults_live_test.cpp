@@ -61,7 +61,9 @@ TEST(BrowserDefaultsLive, APageMayWriteTheClipboardOnAClickButNotReadIt) {
   Click(main, "#copy");
   ASSERT_TRUE(WaitFor([&] { return main->Page()->title() != "浏览器能力"; }));
   EXPECT_EQ(main->Page()->title(), "copied");
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "20261215-0042");
+  // The page hears of the copy before the desktop's clipboard has it.
+  EXPECT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text() == "20261215-0042"; }))
+      << QGuiApplication::clipboard()->text().toStdString();
   Click(main, "#read");
   ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("read:"); }));
   EXPECT_EQ(main->Page()->title(), "read:NotAllowedError");

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "engine/core/qt_strings.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -109,6 +110,42 @@ TEST(PagesLive, AnotherHostIsRefusedGeolocationWithoutAPrompt) {
   Js(main, "locate()");
   ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("geolocation:"); }));
   EXPECT_EQ(main->Page()->title(), "geolocation: denied");
+}
+
+}  // namespace
+
+namespace {
+
+// A client that only listens to loads, on a browser of its own.
+class LoadRecorder : public CefClient, public CefLoadHandler {
+ public:
+  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  void OnLoadStart(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>) override { events.push_back("start"); }
+  void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int status) override {
+    events.push_back("end " + std::to_string(status));
+  }
+  std::vector<std::string> events;
+  IMPLEMENT_REFCOUNTING(LoadRecorder);
+};
+
+LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(hwnd, msg, wParam, lParam); }
+
+TEST(PagesLive, APageAnsweredWithAnErrorStatusEndsItsLoadWithThatStatus) {
+  WNDCLASSEXW cls;
+  cls.lpfnWndProc = HostProc;
+  cls.lpszClassName = L"LOADHOST";
+  RegisterClassExW(&cls);
+  HWND host = CreateWindowExW(0, L"LOADHOST", L"loads", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
+                              nullptr, LiveModule(), nullptr);
+  ASSERT_NE(host, nullptr);
+  CefRefPtr<LoadRecorder> recorder(new LoadRecorder);
+  CefWindowInfo info;
+  info.SetAsChild(host, RECT{0, 0, 400, 300});
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, recorder.get(), engine::FromQString(Origin() + "/no/such/page"),
+                                            CefBrowserSettings(), nullptr));
+  EXPECT_TRUE(WaitFor([&] { return recorder->events.size() >= 2; }));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "end 404"}));
+  DestroyWindow(host);
 }
 
 }  // namespace

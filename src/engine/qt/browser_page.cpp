@@ -193,13 +193,19 @@ void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
       handler->OnLoadStart(browser_.get(), browser_->GetMainFrame());
       break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+      // The engine tells a status only when it is an error; a page that loaded had a success status.
       handler->OnLoadEnd(browser_.get(), browser_->GetMainFrame(), 200);
       stateChanged(false);
       break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-      // An HTTP error status is a page that loaded; code 0 is no network error at
-      // all (Qt reports it when a replacement document cuts a load short).
-      if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() != 0) {
+      // An HTTP error status is a page that loaded, with that status.
+      if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        handler->OnLoadEnd(browser_.get(), browser_->GetMainFrame(), info.errorCode());
+        stateChanged(false);
+        break;
+      }
+      // Code 0 is no network error at all (Qt reports it when a replacement document cuts a load short).
+      if (info.errorCode() != 0) {
         handler->OnLoadError(browser_.get(), browser_->GetMainFrame(), static_cast<cef_errorcode_t>(info.errorCode()),
                              FromQString(info.errorString()), FromQString(info.url().toString(QUrl::FullyEncoded)));
       }

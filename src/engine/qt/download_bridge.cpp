@@ -31,7 +31,9 @@ class DownloadItem : public CefDownloadItem {
     return request_ ? FromQString(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()))
                     : CefString();
   }
-  CefString GetSuggestedFileName() override { return request_ ? FromQString(request_->downloadFileName()) : CefString(); }
+  CefString GetSuggestedFileName() override {
+    return request_ ? FromQString(SafeSuggestedName(request_->suggestedFileName())) : CefString();
+  }
 
  private:
   QPointer<QWebEngineDownloadRequest> request_;
@@ -115,7 +117,8 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request) {
   // Decided inside the signal: an answer given later finds the download cancelled.
   CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(request, browser));
   CefRefPtr<CefDownloadItem> item(new DownloadItem(request));
-  // The server's own name, not the toolkit's, which is numbered against another folder.
+  // The name Chromium takes from the response (its Content-Disposition, else its address), cleaned here;
+  // not the toolkit's download name, which is numbered against the Downloads folder.
   const QString suggested = SafeSuggestedName(request->suggestedFileName());
   handler->OnBeforeDownload(browser.get(), item, FromQString(suggested), callback.get());
   if (!callback->Answered()) {

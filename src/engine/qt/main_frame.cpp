@@ -4,11 +4,6 @@
 
 namespace engine {
 
-namespace {
-// Larger documents do not fit the data URL that setHtml uses.
-constexpr qsizetype kSetHtmlLimit = 2 * 1024 * 1024 - 1024;
-}
-
 CefString MainFrame::GetURL() { return FromQString(browser_->CurrentUrl().toString(QUrl::FullyEncoded)); }
 
 void MainFrame::LoadURL(const CefString& url) {
@@ -18,12 +13,9 @@ void MainFrame::LoadURL(const CefString& url) {
 void MainFrame::LoadString(const CefString& html, const CefString& url) {
   BrowserPage* page = browser_->Page();
   if (!page) return;
-  const QByteArray content = ToQString(html).toUtf8();
-  const QUrl base(ToQString(url));
-  if (content.size() < kSetHtmlLimit)
-    page->setHtml(QString::fromUtf8(content), base);
-  else
-    page->setContent(content, QStringLiteral("text/html;charset=UTF-8"), base);
+  // The engine carries the document in a data address, so it shows at most 2 MB; the client's error page
+  // shortens what it quotes to stay well under that.
+  page->setHtml(ToQString(html), QUrl(ToQString(url)));
 }
 
 void MainFrame::ExecuteJavaScript(const CefString& code, const CefString&, int) {

@@ -1,7 +1,10 @@
 // Page dialogs: the handler may answer them, otherwise the standard ones run.
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include "engine/cef_dialog_handler.h"
 #include "engine/cef_jsdialog_handler.h"
@@ -10,6 +13,8 @@
 #include "engine/qt/dialog_over.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/pending_answer.h"
+#include "engine/qt/runtime.h"
+#include "engine/core/dialog_texts.h"
 
 namespace engine {
 
@@ -69,11 +74,20 @@ class FileChoice : public CefFileDialogCallback {
   IMPLEMENT_REFCOUNTING(FileChoice);
 };
 
-// The standard page dialogs, as the toolkit draws them, but no child of the page's window.
-bool StandardMessage(BrowserImpl* browser, const QString& title, const QString& text, bool withCancel) {
-  QMessageBox box(QMessageBox::Information, title, text.toHtmlEscaped(),
+// The standard page dialogs, as the toolkit draws them, but no child of the page's window. The page's
+// text is shown as written: plain, every line kept.
+bool StandardMessage(BrowserImpl* browser, const QUrl& origin, const QString& text, bool withCancel) {
+  QMessageBox box(QMessageBox::Information, PageDialogTitle(origin, QLocale()), QString(),
                   withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
   return ExecOver(box, browser->View()) == QMessageBox::Ok;
+}
+
+// Where the file chooser opens: the folder last chosen in this run, else Documents, where downloads go.
+QString ChooserFolder() {
+  const QString& last = TheRuntime().lastChosenFolder;
+  return last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : last;
 }
 
 }  // namespace
@@ -84,14 +98,14 @@ void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& msg) {
     answer->Wait();
     return;
   }
-  StandardMessage(browser_.get(), QStringLiteral("Javascript Alert - %1").arg(url().toString()), msg, false);
+  StandardMessage(browser_.get(), origin, msg, false);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl& origin, const QString& msg) {
   BrowserImpl::ModalScope modal(browser_.get());
   if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_CONFIRM, msg, QString()))
     return answer->Wait();
-  return StandardMessage(browser_.get(), QStringLiteral("Javascript Confirm - %1").arg(url().toString()), msg, true);
+  return StandardMessage(browser_.get(), origin, msg, true);
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
@@ -103,8 +117,9 @@ bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const
     return accepted;
   }
   QInputDialog dialog;
-  dialog.setWindowTitle(QStringLiteral("Javascript Prompt - %1").arg(url().toString()));
-  dialog.setLabelText(msg.toHtmlEscaped());
+  dialog.setWindowTitle(PageDialogTitle(origin, QLocale()));
+  dialog.setLabelText(msg);
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(defaultValue);
   const bool accepted = ExecOver(dialog, browser_->View()) == QDialog::Accepted;
   if (accepted && result) *result = dialog.textValue();
@@ -123,11 +138,20 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
     if (handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get()))
       return choice->Wait();
   }
-  QFileDialog dialog;
-  dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  QFileDialog dialog(nullptr, QString(), ChooserFolder());
+  if (mode == FileSelectUploadFolder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setNameFilters(FileDialogFilters(acceptedMimeTypes, QLocale()));
+  }
   if (!oldFiles.isEmpty()) dialog.selectFile(oldFiles.first());
   if (ExecOver(dialog, browser_->View()) != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
+  const QStringList chosen = dialog.selectedFiles();
+  if (!chosen.isEmpty())
+    TheRuntime().lastChosenFolder = mode == FileSelectUploadFolder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+  return chosen;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/qt/background_pace.h"
+#include "engine/qt/desktop_fit.h"
 #include "engine/qt/download_bridge.h"
 #include "engine/qt/process_layout.h"
 #include "engine/qt/render_path.h"
@@ -107,6 +108,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   engine::ChooseRenderPath();
   engine::ChooseProcessLayout(settings.no_sandbox);
   engine::KeepBackgroundPace();
+  engine::FollowDesktopInputMethod();
 
   engine::PrintService::RegisterScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -114,6 +116,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
   runtime.application->setQuitOnLastWindowClosed(false);
   InstallTranslations(*runtime.application);
+  engine::ExposePagesToScreenReaders();
 
   runtime.app = app;
   if (app) {

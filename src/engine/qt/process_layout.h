@@ -4,7 +4,7 @@
 namespace engine {
 
 // Drops the zygote, which buys nothing with the sandbox off (it only speeds up
-// sandboxed renderers), and lets pages that fit in a running renderer share it.
+// sandboxed renderers), and lets every page share the running renderer.
 // Flags the person set in the environment stand.
 void ChooseProcessLayout(bool sandboxOff);
 

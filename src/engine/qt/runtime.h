@@ -20,6 +20,7 @@ struct Runtime {
   std::unique_ptr<SaveDialogs> saving;  // downloads waiting for the merchant's answer
   CefRefPtr<CefApp> app;
   QString homeHost;  // the merchant service's, lower-cased
+  QString lastChosenFolder;  // where the file chooser opens next
 };
 
 Runtime& TheRuntime();

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 #include <QPushButton>
 
 #include "platform/qt/platform_window.h"
@@ -6,6 +8,13 @@
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   QMessageBox box(WidgetOf(owner));
+  // Without an owner the box still belongs to the window the person is at: on desktops that place
+  // dialogs by their window (Wayland), a box of no window would go anywhere.
+  QWidget* active = owner ? nullptr : QApplication::activeWindow();
+  if (active && active->windowHandle()) {
+    box.winId();
+    box.windowHandle()->setTransientParent(active->windowHandle());
+  }
   box.setWindowTitle(caption ? QString::fromWCharArray(caption) : QString());
   box.setText(text ? QString::fromWCharArray(text) : QString());
   box.setIcon((type & MB_ICONQUESTION) ? QMessageBox::Question : QMessageBox::NoIcon);
