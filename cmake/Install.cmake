@@ -21,7 +21,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "商家客户端: desktop client for the m
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Opens the merchant service in a window of its own, with downloads into\nDocuments, popups in windows of their own and a question before the\nwindow closes. Built for ${MERCHANT_ORIGIN_NORMALISED}.")
 # Chinese labels in the toolkit's own dialogs, and fonts for Chinese pages.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
+# The fcitx5 input method reaches Qt programs only through its own module; IBus's is part of Qt.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk, fcitx5-frontend-qt6")
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,5 +1,8 @@
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMimeData>
+#include <QStandardPaths>
 
 #include "live_support.h"
 #include "shell/main_window.h"
@@ -147,19 +150,43 @@ TEST(InputLive, AnExternalDragOfferingLinkIsRefused) {
 
 namespace {
 
-TEST(InputLive, AFileInputOpensTheStandardFileDialog) {
-  OpenMainWindow();
-  engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/input.html");
-  DialogWatcher watcher({"cancel"});
+// Opens the chooser of a file input and answers it; what the watcher saw of it.
+DialogWatcher::Seen ChooseFile(engine::BrowserImpl* main, const QString& answer) {
+  DialogWatcher watcher({answer});
   // A click that reaches the renderer before it takes input is lost; a person clicks again.
   for (int attempt = 0; attempt < 10 && !watcher.AllAnswered(); ++attempt) {
     QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#file"));
     WaitFor([&] { return watcher.AllAnswered(); }, 3000);
   }
-  ASSERT_TRUE(watcher.AllAnswered());
-  EXPECT_EQ(watcher.SeenDialogs().at(0).kind, "file");
+  EXPECT_TRUE(watcher.AllAnswered());
+  return watcher.SeenDialogs().empty() ? DialogWatcher::Seen{} : watcher.SeenDialogs().at(0);
+}
+
+// The chooser offers what the input accepts and opens in Documents, then where the merchant last chose.
+TEST(InputLive, AFileInputsChooserFollowsItsAcceptListAndTheLastFolderChosen) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QDir().mkpath(documents);
+  const DialogWatcher::Seen first = ChooseFile(main, "cancel");
+  EXPECT_EQ(first.kind, "file");
+  const QStringList filters = first.detail.section(" @ ", 0, 0).split(";;");
+  ASSERT_EQ(filters.size(), 4) << first.detail.toStdString();
+  EXPECT_TRUE(filters[0].endsWith("(*.xlsx *.csv)")) << filters[0].toStdString();
+  EXPECT_EQ(filters[3], "All files (*)");
+  EXPECT_EQ(first.detail.section(" @ ", 1), documents);
   EXPECT_EQ(Js(main, "document.getElementById('file').files.length").toInt(), 0);
+
+  const QString elsewhere = HomeDir() + "/orders";
+  QDir().mkpath(elsewhere);
+  QFile sheet(elsewhere + "/今日订单.csv");
+  ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+  sheet.write("order,state\n42,new\n");
+  sheet.close();
+  ChooseFile(main, "accept:" + sheet.fileName());
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "document.getElementById('file').files.length").toInt() == 1; }));
+  EXPECT_EQ(ChooseFile(main, "cancel").detail.section(" @ ", 1), elsewhere);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void DialogWatcher::Poll() {
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
     QStringList labels;
     for (QAction* a : menu->actions()) labels << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    seen_.push_back({"menu", labels.join('|')});
+    seen_.push_back({"menu", labels.join('|'), QString()});
     const QString answer = answers_.takeFirst();
     for (QAction* a : menu->actions()) {
       if (!a->isSeparator() && a->text() == answer) {
@@ -127,7 +127,7 @@ void DialogWatcher::Poll() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible()) continue;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      seen_.push_back({"box", box->text()});
+      seen_.push_back({"box", box->text(), box->windowTitle()});
       const QString answer = answers_.takeFirst();
       for (QAbstractButton* b : box->buttons()) {
         if (b->text().remove('&').contains(answer, Qt::CaseInsensitive)) {
@@ -139,7 +139,7 @@ void DialogWatcher::Poll() {
       return;
     }
     if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
-      seen_.push_back({"print", dialog->windowTitle()});
+      seen_.push_back({"print", dialog->windowTitle(), QString()});
       const QString answer = answers_.takeFirst();
       QTimer::singleShot(0, dialog, [dialog, answer] {
         if (!answer.startsWith("pdf:")) return dialog->reject();
@@ -152,10 +152,12 @@ void DialogWatcher::Poll() {
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
       const QStringList files = dialog->selectedFiles();
-      seen_.push_back({"file", files.isEmpty() ? QString() : files.first()});
+      seen_.push_back({"file", files.isEmpty() ? QString() : files.first(),
+                       dialog->nameFilters().join(";;") + " @ " + dialog->directory().absolutePath()});
       const QString answer = answers_.takeFirst();
       QTimer::singleShot(0, dialog, [dialog, answer] {
-        if (answer == "accept")
+        if (answer.startsWith("accept:")) dialog->selectFile(answer.mid(7));
+        if (answer.startsWith("accept"))
           QMetaObject::invokeMethod(dialog, "accept");
         else
           dialog->reject();

@@ -54,10 +54,11 @@ class DialogWatcher {
   struct Seen {
     QString kind;  // "box", "file", "menu", "print"
     QString text;  // message, preselected path, or the menu's labels joined by '|'
+    QString detail;  // boxes: the title; file dialogs: "FILTER;;FILTER @ FOLDER"
   };
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
-  // "accept" or "cancel"; for menus "close" or an item's label; for print
+  // "accept", "accept:PATH" (that file chosen) or "cancel"; for menus "close" or an item's label; for print
   // dialogs "pdf:PATH" (print to that file) or "cancel".
   explicit DialogWatcher(QStringList answers);
   ~DialogWatcher();

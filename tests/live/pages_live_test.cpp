@@ -1,6 +1,9 @@
 #include <signal.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
 
 #include "engine/core/qt_strings.h"
 #include "live_support.h"
@@ -146,6 +149,43 @@ TEST(PagesLive, APageAnsweredWithAnErrorStatusEndsItsLoadWithThatStatus) {
   EXPECT_TRUE(WaitFor([&] { return recorder->events.size() >= 2; }));
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "end 404"}));
   DestroyWindow(host);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's own words, as written, under a title naming the page's origin as Chromium names it.
+TEST(PagesLive, PageDialogsShowThePagesTextAsWrittenUnderItsOrigin) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  DialogWatcher watcher({"OK", "Cancel"});
+  Js(main, "setTimeout(function () {"
+           "  alert('SHIP A & B NOW\\nLINE<2 \"SECOND\"');"
+           "  window.confirmed = confirm('<b>bold?</b> &amp; more');"
+           "  window.prompted = prompt('A & <B>\\nsecond', 'x');"
+           "}, 0)");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  const auto& seen = watcher.SeenDialogs();
+  EXPECT_EQ(seen.at(0).text.toStdString(), "SHIP A & B NOW\nLINE<2 \"SECOND\"");
+  EXPECT_EQ(seen.at(0).detail.toStdString(), "127.0.0.1:47613 says");  // the tests run in English
+  EXPECT_EQ(seen.at(1).text.toStdString(), "<b>bold?</b> &amp; more");
+
+  QInputDialog* prompt = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QInputDialog*>(w); dialog && dialog->isVisible()) prompt = dialog;
+    return prompt != nullptr;
+  }));
+  EXPECT_EQ(prompt->windowTitle().toStdString(), "127.0.0.1:47613 says");
+  QLabel* label = prompt->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), "A & <B>\nsecond");
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  prompt->reject();
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "window.prompted === null").toBool(); }));
+  EXPECT_FALSE(Js(main, "window.confirmed").toBool());
 }
 
 }  // namespace

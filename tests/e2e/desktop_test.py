@@ -1,0 +1,62 @@
+"""The program on the merchant's desktop: what a screen reader finds in it."""
+import os
+import subprocess
+import sys
+
+from e2e_test import Scenario
+from harness import wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class PrivateAccessibilityBus:
+    """A session bus of the test's own, with the desktop's accessibility bus on it and a screen reader on."""
+
+    def __enter__(self):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                                       stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                         env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.call("org.a11y.Bus.GetAddress").returncode == 0, 30, "the accessibility bus")
+        self.call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                  "variant:boolean:true")
+        return self
+
+    def call(self, method, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                               method, *args], env=self.env, capture_output=True, text=True, timeout=30)
+
+    def tree(self, app):
+        out = subprocess.run([sys.executable, os.path.join(HERE, "a11y_tree.py"), app], env=self.env,
+                             capture_output=True, text=True, timeout=120)
+        return out.stdout.splitlines()
+
+    def __exit__(self, *exc):
+        for process in (self.launcher, self.daemon):
+            process.kill()
+            process.wait()
+
+
+class ScreenReader(Scenario):
+    def test_a_screen_reader_reads_the_login_page(self):
+        with PrivateAccessibilityBus() as bus:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+            try:
+                c = self.client.start()
+            finally:
+                del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+            wait_for(lambda: c.requested("/ping?page=login"), 60, "the start page")
+
+            def page_read():
+                lines = bus.tree("merchpane")
+                names = [line.split(" ", 1)[1] for line in lines if " " in line]
+                return lines if "heading|商家登录" in names and any(
+                    n.endswith("|用户名") and n.startswith(("entry", "text")) for n in names) else None
+            lines = wait_for(page_read, 90, "the page in the accessibility tree")
+            top = [line.split(" ", 1)[1] for line in lines if line.startswith("1 ")]
+            self.assertIn("frame|商家客户端", top)
+            self.assertEqual([t for t in top if t.startswith("frame|")], ["frame|商家客户端"], lines[:20])
+            self.assertIn("push button|登录", [line.split(" ", 1)[1] for line in lines])
+            self.assertIsNone(c.process.poll(), "the program died under the screen reader")
