@@ -9,7 +9,7 @@ packages=(
   libx11-dev libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth openbox wmctrl xdotool x11-utils x11-apps procps
-  fonts-noto-cjk imagemagick python3 poppler-utils dbus-daemon
+  fonts-noto-cjk imagemagick python3 poppler-utils dbus-daemon at-spi2-core python3-pyatspi python3-dbus
   desktop-file-utils appstream dpkg-dev
 )
 

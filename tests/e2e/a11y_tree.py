@@ -1,9 +1,12 @@
-"""Prints the accessibility tree of the program named on the command line, one "depth role|name" a line.
+"""Prints the accessibility tree of the program named on the command line, one "depth role|name" a line;
+with --ask-all, first asks the program's root for all its properties at once, as some readers do.
 
-Run on the bus the program uses (DBUS_SESSION_BUS_ADDRESS); it finds the accessibility bus through it.
+Run with Debian's Python (pyatspi) on the bus the program uses (DBUS_SESSION_BUS_ADDRESS); it finds the
+accessibility bus through it.
 """
 import sys
 
+import dbus
 import pyatspi
 
 
@@ -19,7 +22,26 @@ def walk(node, depth, out, budget):
         out.append(f"{depth} gone|{type(error).__name__}")
 
 
+def ask_all(app_name):
+    """GetAll on the program's root object; prints how it was answered."""
+    session = dbus.SessionBus()
+    address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+    bus = dbus.bus.BusConnection(address)
+    registry = bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+    for name, path in registry.GetChildren(dbus_interface="org.a11y.atspi.Accessible"):
+        app = bus.get_object(name, path)
+        try:
+            if app.Get("org.a11y.atspi.Accessible", "Name", dbus_interface=dbus.PROPERTIES_IFACE) != app_name:
+                continue
+            app.GetAll("org.a11y.atspi.Accessible", dbus_interface=dbus.PROPERTIES_IFACE, timeout=10)
+            print("asked all: answered")
+        except dbus.DBusException as error:
+            print("asked all:", error.get_dbus_name())
+
+
 def main():
+    if "--ask-all" in sys.argv:
+        ask_all(sys.argv[1])
     desktop = pyatspi.Registry.getDesktop(0)
     out = []
     for i in range(desktop.childCount):

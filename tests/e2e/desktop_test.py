@@ -1,7 +1,6 @@
 """The program on the merchant's desktop: what a screen reader finds in it."""
 import os
 import subprocess
-import sys
 
 from e2e_test import Scenario
 from harness import wait_for
@@ -28,8 +27,9 @@ class PrivateAccessibilityBus:
         return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                                method, *args], env=self.env, capture_output=True, text=True, timeout=30)
 
-    def tree(self, app):
-        out = subprocess.run([sys.executable, os.path.join(HERE, "a11y_tree.py"), app], env=self.env,
+    def tree(self, app, *options):
+        # Debian's own Python: the one the accessibility library is installed for.
+        out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "a11y_tree.py"), app, *options], env=self.env,
                              capture_output=True, text=True, timeout=120)
         return out.stdout.splitlines()
 
@@ -59,4 +59,8 @@ class ScreenReader(Scenario):
             self.assertIn("frame|商家客户端", top)
             self.assertEqual([t for t in top if t.startswith("frame|")], ["frame|商家客户端"], lines[:20])
             self.assertIn("push button|登录", [line.split(" ", 1)[1] for line in lines])
+            # A reader asking for all of an object's properties at once used to bring the program down.
+            asked = bus.tree("merchpane", "--ask-all")
+            self.assertIn("asked all:", asked[0] if asked else "", asked[:3])
             self.assertIsNone(c.process.poll(), "the program died under the screen reader")
+            self.assertIn("heading|商家登录", [line.split(" ", 1)[1] for line in bus.tree("merchpane")])

@@ -4,7 +4,7 @@ import stat
 import sys
 import unittest
 
-from harness import QUESTION, Client, Scratch, Windows, wait_for
+from harness import PORT, QUESTION, Client, Scratch, Windows, wait_for
 
 BUILD = os.environ.get("MERCHPANE_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 
@@ -142,8 +142,8 @@ class HandsOnThePage(Scenario):
     def test_view_source_from_the_menu_and_the_space_bar_alert(self):
         c = self.start_on_page("input")
         c.type_keys("space")
-        alert = c.wait_for_window(lambda w: "alert" in w[3].lower(), "the space-bar alert")
-        self.assertIn("/member/login.jhtml", alert[3])
+        # Titled by the page's origin, as Chromium titles a page's alert.
+        alert = c.wait_for_window(lambda w: w[3] == f"127.0.0.1:{PORT} says", "the space-bar alert")
         c.keys(alert[0], "Return")
         wait_for(lambda: alert not in c.other_windows(), 30, "the alert to go")
 

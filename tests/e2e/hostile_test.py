@@ -28,8 +28,7 @@ class PopupsClosingUnderTheirDialogs(Scenario):
         popup = wait_for(lambda: next(iter(c.popup_windows()), None), 60, f"the {kind} popup")
         wait_for(lambda: c.requested(f"/ping?closing={kind}"), 60, f"the {kind} popup's page")
         dialog = open_dialog(popup)
-        # Under the menu the page runs on and asks to close; the question waits for the menu.
-        # Under the print and save dialogs the page itself waits, as in any Chromium browser.
+        # Under the menu and the dialogs the page runs on and asks to close; the question waits for them.
         if kind == "menu":
             wait_for(lambda: c.requested(f"/ping?closing=now-{kind}"), 30, f"the {kind} popup's own close")
             self.assertFalse(any(w[3] == "商家客户端" and Windows.is_dialog(w[0]) for w in c.other_windows()))

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -82,8 +83,9 @@ TEST(DownloadsLive, PagesRunOnUnderTheSaveDialogAndTheFileLandsWholeWhereChosen)
                       QFile(Documents() + "/" + partial[0]).size() == 64 * 1024;
     // The merchant answers once the page has beaten on and the file has come in whole.
     if (beatsUnderTheDialog >= 5 && partialWasWhole) {
-      dialog->selectFile(chosen);
-      QMetaObject::invokeMethod(dialog, "accept");
+      // Typed as a path, and taken as typed: the dialog's own check reads a folder it may not have listed yet.
+      if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(chosen);
+      static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     }
   });
   poll.start(50);

@@ -175,7 +175,7 @@ TEST(InputLive, AFileInputsChooserFollowsItsAcceptListAndTheLastFolderChosen) {
   ASSERT_EQ(filters.size(), 4) << first.detail.toStdString();
   EXPECT_TRUE(filters[0].endsWith("(*.xlsx *.csv)")) << filters[0].toStdString();
   EXPECT_EQ(filters[3], "All files (*)");
-  EXPECT_EQ(first.detail.section(" @ ", 1), documents);
+  EXPECT_EQ(first.detail.section(" @ ", 1).toStdString(), documents.toStdString());
   EXPECT_EQ(Js(main, "document.getElementById('file').files.length").toInt(), 0);
 
   const QString elsewhere = HomeDir() + "/orders";
@@ -186,7 +186,7 @@ TEST(InputLive, AFileInputsChooserFollowsItsAcceptListAndTheLastFolderChosen) {
   sheet.close();
   ChooseFile(main, "accept:" + sheet.fileName());
   EXPECT_TRUE(WaitFor([&] { return Js(main, "document.getElementById('file').files.length").toInt() == 1; }));
-  EXPECT_EQ(ChooseFile(main, "cancel").detail.section(" @ ", 1), elsewhere);
+  EXPECT_EQ(ChooseFile(main, "cancel").detail.section(" @ ", 1).toStdString(), elsewhere.toStdString());
 }
 
 }  // namespace

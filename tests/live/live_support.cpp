@@ -156,11 +156,16 @@ void DialogWatcher::Poll() {
                        dialog->nameFilters().join(";;") + " @ " + dialog->directory().absolutePath()});
       const QString answer = answers_.takeFirst();
       QTimer::singleShot(0, dialog, [dialog, answer] {
-        if (answer.startsWith("accept:")) dialog->selectFile(answer.mid(7));
-        if (answer.startsWith("accept"))
+        if (answer.startsWith("accept:")) {
+          // Typed, as a person types a path, and taken as typed: the dialog's own check reads a folder
+          // it may not have listed yet.
+          if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(answer.mid(7));
+          static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        } else if (answer == "accept") {
           QMetaObject::invokeMethod(dialog, "accept");
-        else
+        } else {
           dialog->reject();
+        }
       });
       return;
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
+#include <QTimer>
 
 #include "engine/core/qt_strings.h"
 #include "live_support.h"
@@ -172,18 +173,27 @@ TEST(PagesLive, PageDialogsShowThePagesTextAsWrittenUnderItsOrigin) {
   EXPECT_EQ(seen.at(0).detail.toStdString(), "127.0.0.1:47613 says");  // the tests run in English
   EXPECT_EQ(seen.at(1).text.toStdString(), "<b>bold?</b> &amp; more");
 
-  QInputDialog* prompt = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QInputDialog*>(w); dialog && dialog->isVisible()) prompt = dialog;
-    return prompt != nullptr;
-  }));
-  EXPECT_EQ(prompt->windowTitle().toStdString(), "127.0.0.1:47613 says");
-  QLabel* label = prompt->findChild<QLabel*>();
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text().toStdString(), "A & <B>\nsecond");
-  EXPECT_EQ(label->textFormat(), Qt::PlainText);
-  prompt->reject();
+  // The prompt's loop runs inside the engine's call: it is looked at and answered from within.
+  std::string title, text;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* prompt = qobject_cast<QInputDialog*>(w);
+      if (!prompt || !prompt->isVisible()) continue;
+      title = prompt->windowTitle().toStdString();
+      if (QLabel* label = prompt->findChild<QLabel*>()) {
+        text = label->text().toStdString();
+        format = label->textFormat();
+      }
+      prompt->reject();
+    }
+  });
+  poll.start(50);
+  ASSERT_TRUE(WaitFor([&] { return !title.empty(); }));
+  EXPECT_EQ(title, "127.0.0.1:47613 says");
+  EXPECT_EQ(text, "A & <B>\nsecond");
+  EXPECT_EQ(format, Qt::PlainText);
   EXPECT_TRUE(WaitFor([&] { return Js(main, "window.prompted === null").toBool(); }));
   EXPECT_FALSE(Js(main, "window.confirmed").toBool());
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QDragEnterEvent>
+#include <QQuickWidget>
+#include <QQuickWindow>
 
 #include "engine/cef_drag_handler.h"
 
@@ -59,10 +61,20 @@ void BrowserView::WatchFocusProxy() {
   watchedProxy_ = proxy;
   hadProxy_ = true;
   proxy->installEventFilter(this);
+  HideDrawingWindowFromScreenReaders(proxy);
   // The keyboard stays with the page across a renderer restart.
   if (replaced && window()->isActiveWindow() && !QApplication::activePopupWidget() &&
       (!QApplication::focusWidget() || QApplication::focusWidget()->window() == window()))
     proxy->setFocus(Qt::OtherFocusReason);
+}
+
+// The engine draws the page into a window that is never shown; screen readers list every top-level
+// window but pop-ups, and would find it beside the program's own as a stray frame named "Offscreen". The
+// page reaches them through this view.
+void BrowserView::HideDrawingWindowFromScreenReaders(QWidget* proxy) {
+  auto* drawing = qobject_cast<QQuickWidget*>(proxy);
+  QQuickWindow* window = drawing ? drawing->quickWindow() : nullptr;
+  if (window && window->type() != Qt::Popup) window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
 }
 
 void BrowserView::SetFullScreen(bool on) {

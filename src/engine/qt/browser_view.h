@@ -29,6 +29,7 @@ class BrowserView : public QWebEngineView {
   void SetFullScreen(bool on);
   // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
   void WatchFocusProxy();
+  static void HideDrawingWindowFromScreenReaders(QWidget* proxy);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -44,14 +44,15 @@ void FollowDesktopInputMethod() {
   if (!module.isEmpty()) qputenv("QT_IM_MODULE", module.toLocal8Bit());
 }
 
-void ExposePagesToScreenReaders() {
-  if (qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) return;
+bool ExposePagesToScreenReaders() {
+  if (qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) return true;
   bool on = qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != 0;
   if (!on) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     on = bus.isConnected() && (AccessibilityStatus(bus, "IsEnabled") || AccessibilityStatus(bus, "ScreenReaderEnabled"));
   }
   if (on) qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+  return on;
 }
 
 }  // namespace engine

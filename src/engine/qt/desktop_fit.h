@@ -11,6 +11,7 @@ void FollowDesktopInputMethod();
 // Exposes pages to the accessibility bus where the desktop's accessibility is on (a screen reader
 // running, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON); otherwise nothing is paid for it. After the application
 // object exists, before the engine starts.
-void ExposePagesToScreenReaders();
+// True when it did.
+bool ExposePagesToScreenReaders();
 
 }  // namespace engine

@@ -16,7 +16,9 @@
 #include "engine/qt/process_layout.h"
 #include "engine/qt/render_path.h"
 #include "engine/qt/runtime.h"
+#include "platform/qt/accessible_windows.h"
 #include "platform/qt/display.h"
+#include "platform/qt/reader_guard.h"
 #include "platform/qt/platform_window.h"
 
 namespace QtWebEngineCore {
@@ -116,7 +118,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
   runtime.application->setQuitOnLastWindowClosed(false);
   InstallTranslations(*runtime.application);
-  engine::ExposePagesToScreenReaders();
+  if (engine::ExposePagesToScreenReaders()) GuardAccessibilityBus();
+  InstallWindowAccessibility();
 
   runtime.app = app;
   if (app) {
