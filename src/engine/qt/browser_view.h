@@ -29,7 +29,6 @@ class BrowserView : public QWebEngineView {
   void SetFullScreen(bool on);
   // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
   void WatchFocusProxy();
-  static void HideDrawingWindowFromScreenReaders(QWidget* proxy);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -39,6 +38,7 @@ class BrowserView : public QWebEngineView {
 
  private:
   void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
+  static void HideDrawingWindowFromScreenReaders(QWidget* proxy);
   // Offers one key to the client's keyboard handler; true when it consumed the key.
   bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
 
