@@ -88,15 +88,26 @@ const char kNotify[] =
     "  n.onclose = function () { ev.push('close'); };"
     "});";
 
-TEST(AlertsLive, TheServicesNotificationReachesTheDesktopAndItsClickRaisesTheWindow) {
-  FakeNotificationService desktop;
+// The service's page notifies while the merchant works in another window.
+struct Scene {
+  engine::BrowserImpl* main;
+  QWidget* frame;
+  std::unique_ptr<QWidget> other;
+};
+Scene NotifyBehindAnotherWindow() {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
-  QWidget* frame = main->View()->window();
   Load(main, "/demo/browser.html");
-  auto other = ElsewhereActive();
-
+  Scene scene{main, main->View()->window(), ElsewhereActive()};
   Js(main, kNotify);
+  return scene;
+}
+
+TEST(AlertsLive, TheServicesNotificationReachesTheDesktopAndItsClickRaisesTheWindow) {
+  FakeNotificationService desktop;
+  const Scene scene = NotifyBehindAnotherWindow();
+  engine::BrowserImpl* main = scene.main;
+  QWidget* frame = scene.frame;
   ASSERT_TRUE(WaitFor([&] { return desktop.Last("Notify") != nullptr; })) << "nothing reached the desktop";
   const QVariantList args = desktop.Last("Notify")->args;
   ASSERT_EQ(args.size(), 8);
@@ -132,14 +143,9 @@ TEST(AlertsLive, AnotherHostIsRefusedNotificationsWithoutAPrompt) {
 }
 
 TEST(AlertsLive, WithoutANotificationServiceThePageIsAnsweredAndTheWindowAsksForAttention) {
-  OpenMainWindow();
-  engine::BrowserImpl* main = MainImpl();
-  QWidget* frame = main->View()->window();
-  Load(main, "/demo/browser.html");
-  auto other = ElsewhereActive();
-  Js(main, kNotify);
-  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.join()").toString() == "granted,show"; }));
-  EXPECT_TRUE(WaitFor([&] { return AsksForAttention(frame); }));
+  const Scene scene = NotifyBehindAnotherWindow();
+  EXPECT_TRUE(WaitFor([&] { return Js(scene.main, "ev.join()").toString() == "granted,show"; }));
+  EXPECT_TRUE(WaitFor([&] { return AsksForAttention(scene.frame); }));
 }
 
 // A chime after a reload, with no click since: the service's pages may sound, another host's may not.

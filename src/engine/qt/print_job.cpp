@@ -21,7 +21,6 @@ namespace {
 // How long a handed-over document may take to fetch its pictures and fonts before it prints as it is.
 constexpr int kSettleTries = 200;
 constexpr int kSettleStepMs = 50;
-constexpr qreal kDefaultMarginMm = 10;
 
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
@@ -111,12 +110,8 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
 void PrintJob::Output(QWebEngineView* view) {
   if (printer_->outputFormat() == QPrinter::PdfFormat) {
     // The engine's own document keeps the text and drawing; a page's @page size wins over the dialog's paper.
-    QPageLayout layout = printer_->pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    // Chromium's own margins where the dialog set none.
-    if (layout.margins().isNull()) layout.setMargins(QMarginsF(kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm));
     connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this, &PrintJob::Finish);
-    view->page()->printToPdf(printer_->outputFileName(), layout, printer_->pageRanges());
+    view->page()->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
     return;
   }
   connect(view, &QWebEngineView::printFinished, this, &PrintJob::Finish);
