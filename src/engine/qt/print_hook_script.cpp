@@ -63,8 +63,9 @@ const char kSource[] = R"JS((function () {
         }
       } catch (e) { /* a part that cannot be read prints as written */ }
     }
-    var scripts = copy.querySelectorAll('script');
-    for (var s = 0; s < scripts.length; ++s) scripts[s].parentNode.removeChild(scripts[s]);
+    // Nothing in the copy acts: no scripts, no timed reloads.
+    var acting = copy.querySelectorAll('script, meta[http-equiv="refresh" i]');
+    for (var s = 0; s < acting.length; ++s) acting[s].parentNode.removeChild(acting[s]);
     var doctype = doc.doctype ? '<!DOCTYPE ' + doc.doctype.name + '>' : '';
     return wellFormed(doctype + copy.outerHTML);
   }
