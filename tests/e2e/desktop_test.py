@@ -1,5 +1,6 @@
 """The program on the merchant's desktop: what a screen reader finds in it."""
 import os
+import signal
 import subprocess
 
 from e2e_test import Scenario
@@ -12,12 +13,15 @@ class PrivateAccessibilityBus:
     """A session bus of the test's own, with the desktop's accessibility bus on it and a screen reader on."""
 
     def __enter__(self):
+        # Each in a process group of its own: the services they start (the accessibility bus's own daemon, the
+        # registry, settings) go with them.
         self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-                                       stdout=subprocess.PIPE, text=True)
+                                       stdout=subprocess.PIPE, text=True, start_new_session=True)
         self.address = self.daemon.stdout.readline().strip()
         self.env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
         self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                         env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                         env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
         wait_for(lambda: self.call("org.a11y.Bus.GetAddress").returncode == 0, 30, "the accessibility bus")
         self.call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:ScreenReaderEnabled",
                   "variant:boolean:true")
@@ -35,7 +39,10 @@ class PrivateAccessibilityBus:
 
     def __exit__(self, *exc):
         for process in (self.launcher, self.daemon):
-            process.kill()
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             process.wait()
 
 

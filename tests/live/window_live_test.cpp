@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QScreen>
+#include <QProcess>
 #include <QWidget>
 
 #include "live_support.h"
@@ -9,6 +10,13 @@
 using namespace live;
 
 namespace {
+
+// What a person does from the taskbar, through the window manager.
+void Taskbar(const QStringList& command) {
+  QProcess tool;
+  tool.start(command.first(), command.mid(1));
+  tool.waitForFinished(30000);
+}
 
 // Minimised, the page is hidden at its own size; restored, it is shown at once at that size.
 TEST(WindowLive, MinimisedThePageIsHiddenAtItsSizeAndRestoredItIsBack) {
@@ -21,11 +29,12 @@ TEST(WindowLive, MinimisedThePageIsHiddenAtItsSizeAndRestoredItIsBack) {
            "addEventListener('resize', function () { seen.push('resize ' + innerWidth + 'x' + innerHeight); });"
            "document.addEventListener('visibilitychange', function () {"
            "  seen.push(document.visibilityState + ' ' + innerWidth + 'x' + innerHeight); });");
+  const QString id = QString::number(frame->winId());
 
-  frame->showMinimized();
+  Taskbar({"xdotool", "windowminimize", "--sync", id});
   ASSERT_TRUE(WaitFor([&] { return Js(main, "document.visibilityState").toString() == "hidden"; }));
   // X11 tells of no new size on the way back; the frame must show and refit the browser itself.
-  frame->showMaximized();
+  Taskbar({"wmctrl", "-i", "-a", id});
   ASSERT_TRUE(WaitFor([&] { return Js(main, "document.visibilityState").toString() == "visible"; }));
   EXPECT_TRUE(WaitFor([&] { return !frame->isMinimized() && main->View()->size() == frame->size(); }))
       << main->View()->width() << "x" << main->View()->height();
