@@ -20,6 +20,15 @@ CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
   return mask;
 }
 
+// The engine draws the page into a window that is never shown; screen readers list every top-level
+// window but pop-ups, and would find it beside the program's own as a stray frame named "Offscreen". The
+// page reaches them through this view.
+void HideDrawingWindowFromScreenReaders(QWidget* proxy) {
+  auto* drawing = qobject_cast<QQuickWidget*>(proxy);
+  QQuickWindow* window = drawing ? drawing->quickWindow() : nullptr;
+  if (window && window->type() != Qt::Popup) window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
+}
+
 }  // namespace
 
 BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
@@ -66,15 +75,6 @@ void BrowserView::WatchFocusProxy() {
   if (replaced && window()->isActiveWindow() && !QApplication::activePopupWidget() &&
       (!QApplication::focusWidget() || QApplication::focusWidget()->window() == window()))
     proxy->setFocus(Qt::OtherFocusReason);
-}
-
-// The engine draws the page into a window that is never shown; screen readers list every top-level
-// window but pop-ups, and would find it beside the program's own as a stray frame named "Offscreen". The
-// page reaches them through this view.
-void BrowserView::HideDrawingWindowFromScreenReaders(QWidget* proxy) {
-  auto* drawing = qobject_cast<QQuickWidget*>(proxy);
-  QQuickWindow* window = drawing ? drawing->quickWindow() : nullptr;
-  if (window && window->type() != Qt::Popup) window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
 }
 
 void BrowserView::SetFullScreen(bool on) {

@@ -38,7 +38,6 @@ class BrowserView : public QWebEngineView {
 
  private:
   void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
-  static void HideDrawingWindowFromScreenReaders(QWidget* proxy);
   // Offers one key to the client's keyboard handler; true when it consumed the key.
   bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
 

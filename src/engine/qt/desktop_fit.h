@@ -9,9 +9,8 @@ namespace engine {
 void FollowDesktopInputMethod();
 
 // Exposes pages to the accessibility bus where the desktop's accessibility is on (a screen reader
-// running, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON); otherwise nothing is paid for it. After the application
-// object exists, before the engine starts.
-// True when it did.
+// running, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON), and says whether it did; otherwise nothing is paid for
+// it. After the application object exists, before the engine starts.
 bool ExposePagesToScreenReaders();
 
 }  // namespace engine

@@ -18,8 +18,8 @@ const char kPath[] = "/org/freedesktop/Notifications";
 const char kInterface[] = "org.freedesktop.Notifications";
 const char kDefaultAction[] = "default";
 
-// The notification's picture as the specification's image-data: width, height, row stride, alpha,
-// bits per sample, channels, bytes.
+// The notification's picture as the desktop's notification service takes it (image-data): width,
+// height, row stride, alpha, bits per sample, channels, bytes.
 struct ImageData {
   QImage image;
 };
@@ -56,6 +56,13 @@ QWidget* WindowOf(const QUrl& origin) {
   return found;
 }
 
+// Takes a notification off the desktop.
+void CloseOnDesktop(uint id) {
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+  call << id;
+  QDBusConnection::sessionBus().asyncCall(call);
+}
+
 void Raise(QWidget* window) {
   if (!window) return;
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -77,11 +84,7 @@ DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile) : profile
 DesktopNotifications::~DesktopNotifications() {
   profile_.setNotificationPresenter(nullptr);
   // The desktop keeps no notification of a program that has gone.
-  for (const auto& entry : shown_) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
-    call << entry.first;
-    QDBusConnection::sessionBus().asyncCall(call);
-  }
+  for (const auto& entry : shown_) CloseOnDesktop(entry.first);
 }
 
 bool DesktopNotifications::Listening() {
@@ -154,9 +157,7 @@ void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
     const uint id = it->first;
     it->second.notification.release()->deleteLater();
     shown_.erase(it);
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
-    call << id;
-    QDBusConnection::sessionBus().asyncCall(call);
+    CloseOnDesktop(id);
     return;
   }
 }

@@ -8,13 +8,13 @@
 
 #include "engine/cef_dialog_handler.h"
 #include "engine/cef_jsdialog_handler.h"
+#include "engine/core/dialog_texts.h"
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
 #include "engine/qt/dialog_over.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/pending_answer.h"
 #include "engine/qt/runtime.h"
-#include "engine/core/dialog_texts.h"
 
 namespace engine {
 

@@ -25,7 +25,7 @@ class PrintJob : public QObject {
   // it) and prints |view|'s page as it is then. |answered| runs when the dialog is answered, either way.
   // The job belongs to |owner| and may outlive the browser that asked; it deletes itself when done.
   static PrintJob* PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPointer<QWebEngineView> view,
-                        std::function<void()> answered);
+                             std::function<void()> answered);
   static void PrintSnapshot(QObject* owner, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
                             std::function<void()> answered);
 

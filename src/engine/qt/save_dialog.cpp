@@ -70,17 +70,16 @@ class PendingSave {
       QFile::remove(partial);
       return;
     }
-    if (!request || request->isFinished()) {
-      if (!request || request->state() == QWebEngineDownloadRequest::DownloadCompleted) MoveInto(partial, chosen);
-      else QFile::remove(partial);
-      return;
-    }
-    QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [request, partial, chosen] {
-      if (!request->isFinished()) return;
-      if (request->state() == QWebEngineDownloadRequest::DownloadCompleted)
+    // The file goes where it was chosen once the download has ended, now or later; a failed one leaves nothing.
+    const auto settle = [request, partial, chosen] {
+      if (!request || request->state() == QWebEngineDownloadRequest::DownloadCompleted)
         MoveInto(partial, chosen);
       else
         QFile::remove(partial);
+    };
+    if (!request || request->isFinished()) return settle();
+    QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [request, settle] {
+      if (request->isFinished()) settle();
     });
   }
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
-#include <QWindow>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
