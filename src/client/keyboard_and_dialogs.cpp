@@ -19,6 +19,12 @@ std::u16string HostOf(const std::string& url) {
   return LowerAscii(parts.host.ToString16());
 }
 
+// The merchant service's own host; an address without a host is another's.
+bool OnStartHost(const std::string& url, const std::string& startUrl) {
+  const std::u16string host = HostOf(url);
+  return !host.empty() && host == HostOf(startUrl);
+}
+
 }  // namespace
 
 bool ShellClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, CefEventHandle, bool*) {
@@ -50,8 +56,18 @@ bool ShellClient::OnFileDialog(CefRefPtr<CefBrowser>, cef_file_dialog_mode_t, co
 
 bool ShellClient::OnRequestGeolocationPermission(CefRefPtr<CefBrowser>, const CefString& requestingUrl, int,
                                                  CefRefPtr<CefGeolocationCallback> callback) {
-  const std::u16string requester = HostOf(requestingUrl.ToString());
-  callback->Continue(!requester.empty() && requester == HostOf(StartUrl()));
+  callback->Continue(OnStartHost(requestingUrl.ToString(), StartUrl()));
+  return true;
+}
+
+// The merchant service's own pages may notify the merchant and chime for a new order without a click,
+// by the same rule as geolocation; other hosts get neither, without a prompt.
+bool ShellClient::OnShowPermissionPrompt(CefRefPtr<CefBrowser>, uint64_t, const CefString& requestingOrigin,
+                                         uint32_t requestedPermissions, CefRefPtr<CefPermissionPromptCallback> callback) {
+  constexpr uint32_t kGranted = CEF_PERMISSION_TYPE_AUTOPLAY | CEF_PERMISSION_TYPE_NOTIFICATIONS;
+  const bool ownHost = OnStartHost(requestingOrigin.ToString(), StartUrl());
+  const bool onlyGranted = requestedPermissions != 0 && (requestedPermissions & ~kGranted) == 0;
+  callback->Continue(ownHost && onlyGranted ? CEF_PERMISSION_RESULT_ACCEPT : CEF_PERMISSION_RESULT_DENY);
   return true;
 }
 

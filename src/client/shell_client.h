@@ -19,6 +19,7 @@
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_load_handler.h"
 #include "engine/cef_message_router.h"
+#include "engine/cef_permission_handler.h"
 #include "engine/cef_render_handler.h"
 #include "engine/cef_request_handler.h"
 
@@ -36,6 +37,7 @@ class ShellClient : public CefClient,
                     public CefKeyboardHandler,
                     public CefLifeSpanHandler,
                     public CefLoadHandler,
+                    public CefPermissionHandler,
                     public CefRenderHandler,
                     public CefRequestHandler {
  public:
@@ -65,6 +67,7 @@ class ShellClient : public CefClient,
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefPermissionHandler> GetPermissionHandler() override { return this; }
   CefRefPtr<CefRenderHandler> GetRenderHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId sourceProcess,
@@ -101,6 +104,10 @@ class ShellClient : public CefClient,
   // CefGeolocationHandler
   bool OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser, const CefString& requestingUrl,
                                       int requestId, CefRefPtr<CefGeolocationCallback> callback) override;
+
+  // CefPermissionHandler
+  bool OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64_t promptId, const CefString& requestingOrigin,
+                              uint32_t requestedPermissions, CefRefPtr<CefPermissionPromptCallback> callback) override;
 
   // CefJSDialogHandler
   bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& originUrl, const CefString& acceptLang,

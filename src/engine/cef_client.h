@@ -17,6 +17,7 @@ class CefJSDialogHandler;
 class CefKeyboardHandler;
 class CefLifeSpanHandler;
 class CefLoadHandler;
+class CefPermissionHandler;
 class CefRenderHandler;
 class CefRequestHandler;
 
@@ -33,6 +34,7 @@ class CefClient : public virtual CefBase {
   virtual CefRefPtr<CefKeyboardHandler> GetKeyboardHandler();
   virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler();
   virtual CefRefPtr<CefLoadHandler> GetLoadHandler();
+  virtual CefRefPtr<CefPermissionHandler> GetPermissionHandler();
   virtual CefRefPtr<CefRenderHandler> GetRenderHandler();
   virtual CefRefPtr<CefRequestHandler> GetRequestHandler();
   virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefProcessId,

@@ -86,6 +86,38 @@ TEST(Geolocation, OnlyTheMerchantsOwnHostIsGrantedWithoutAPrompt) {
   }
 }
 
+class PromptAnswer : public CefPermissionPromptCallback {
+ public:
+  void Continue(cef_permission_request_result_t result) override { answers.push_back(result); }
+  std::vector<cef_permission_request_result_t> answers;
+  IMPLEMENT_REFCOUNTING(PromptAnswer);
+};
+
+// Notifications and sound without a click: the merchant's own host by the geolocation rule, nothing else.
+TEST(Permissions, NotificationsAndTheChimeAreForTheMerchantsOwnHostOnly) {
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));  // host merchant.test
+  const uint32_t both = CEF_PERMISSION_TYPE_NOTIFICATIONS | CEF_PERMISSION_TYPE_AUTOPLAY;
+  struct Case {
+    std::string origin;
+    uint32_t asked;
+    cef_permission_request_result_t answer;
+  } cases[] = {
+      {"http://merchant.test:8080", CEF_PERMISSION_TYPE_NOTIFICATIONS, CEF_PERMISSION_RESULT_ACCEPT},
+      {"https://MERCHANT.test", CEF_PERMISSION_TYPE_AUTOPLAY, CEF_PERMISSION_RESULT_ACCEPT},
+      {"http://merchant.test", both, CEF_PERMISSION_RESULT_ACCEPT},
+      {"http://merchant.test.evil.example", CEF_PERMISSION_TYPE_NOTIFICATIONS, CEF_PERMISSION_RESULT_DENY},
+      {"http://evil.example", CEF_PERMISSION_TYPE_AUTOPLAY, CEF_PERMISSION_RESULT_DENY},
+      {"data:text/html,x", CEF_PERMISSION_TYPE_NOTIFICATIONS, CEF_PERMISSION_RESULT_DENY},
+      {"http://merchant.test", 1u << 20, CEF_PERMISSION_RESULT_DENY},  // anything else, even from home
+      {"http://merchant.test", CEF_PERMISSION_TYPE_NONE, CEF_PERMISSION_RESULT_DENY},
+  };
+  for (const Case& c : cases) {
+    CefRefPtr<PromptAnswer> answer(new PromptAnswer);
+    EXPECT_TRUE(client->OnShowPermissionPrompt(nullptr, 1, c.origin, c.asked, answer.get()));
+    EXPECT_EQ(answer->answers, std::vector<cef_permission_request_result_t>{c.answer}) << c.origin;
+  }
+}
+
 TEST(Dialogs, AreAllLeftToTheStandardOnes) {
   CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
   bool suppress = false;

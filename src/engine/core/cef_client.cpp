@@ -10,6 +10,7 @@
 #include "engine/cef_keyboard_handler.h"
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_load_handler.h"
+#include "engine/cef_permission_handler.h"
 #include "engine/cef_render_handler.h"
 #include "engine/cef_request_handler.h"
 
@@ -24,6 +25,7 @@ CefRefPtr<CefJSDialogHandler> CefClient::GetJSDialogHandler() { return nullptr; 
 CefRefPtr<CefKeyboardHandler> CefClient::GetKeyboardHandler() { return nullptr; }
 CefRefPtr<CefLifeSpanHandler> CefClient::GetLifeSpanHandler() { return nullptr; }
 CefRefPtr<CefLoadHandler> CefClient::GetLoadHandler() { return nullptr; }
+CefRefPtr<CefPermissionHandler> CefClient::GetPermissionHandler() { return nullptr; }
 CefRefPtr<CefRenderHandler> CefClient::GetRenderHandler() { return nullptr; }
 CefRefPtr<CefRequestHandler> CefClient::GetRequestHandler() { return nullptr; }
 

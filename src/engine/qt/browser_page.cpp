@@ -11,7 +11,6 @@
 #include "engine/cef_load_handler.h"
 #include "engine/cef_request_handler.h"
 #include "engine/qt/browser_view.h"
-#include "engine/qt/home_host.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/page_callbacks.h"
 #include "engine/qt/page_permissions.h"
@@ -158,8 +157,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (handler->OnBeforeBrowse(browser_.get(), browser_->GetMainFrame(), request, type == NavigationTypeRedirect))
       return false;
   }
-  // The service's own pages may chime for a new order without a click first; others keep Chromium's rule.
-  if (isMainFrame) settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !IsHome(url));
+  if (isMainFrame) DecideAutoplay(this, url);
   return true;
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/qt/browser_page.h"
 #include "engine/qt/browser_view.h"
-#include "engine/qt/home_host.h"
 #include "engine/qt/main_frame.h"
 #include "engine/qt/popup_window.h"
 #include "engine/qt/runtime.h"
@@ -83,9 +82,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClien
   browser->Attach(view, page, nullptr);
   view->setGeometry(info.x, info.y, info.width, info.height);
   view->show();
-  const QUrl start(engine::ToQString(url));
-  engine::NoteHome(start);
-  page->load(start);
+  page->load(QUrl(engine::ToQString(url)));
   engine::AnnounceCreated(browser);
   return true;
 }

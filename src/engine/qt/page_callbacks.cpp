@@ -32,21 +32,12 @@ class QuotaCallback : public CefQuotaCallback {
 
 class GeolocationCallback : public CefGeolocationCallback {
  public:
-  GeolocationCallback(QWebEnginePage* page, const QUrl& origin) : page_(page), origin_(origin) {}
-  ~GeolocationCallback() override { Answer(false); }
-  void Continue(bool allow) override { Answer(allow); }
+  GeolocationCallback(QWebEnginePage* page, const QUrl& origin)
+      : once_(page, FeatureAnswer(origin, QWebEnginePage::Geolocation)) {}
+  void Continue(bool allow) override { once_.Answer(allow); }
 
  private:
-  void Answer(bool allow) {
-    if (answered_ || !page_) return;
-    answered_ = true;
-    page_->setFeaturePermission(origin_, QWebEnginePage::Geolocation,
-                                allow ? QWebEnginePage::PermissionGrantedByUser
-                                      : QWebEnginePage::PermissionDeniedByUser);
-  }
-  QPointer<QWebEnginePage> page_;
-  QUrl origin_;
-  bool answered_ = false;
+  PageAnswerOnce once_;
   IMPLEMENT_REFCOUNTING(GeolocationCallback);
 };
 
@@ -56,6 +47,13 @@ int NextGeolocationRequestId() {
 }
 
 }  // namespace
+
+PageAnswerOnce::Apply FeatureAnswer(const QUrl& origin, QWebEnginePage::Feature feature) {
+  return [origin, feature](QWebEnginePage* page, bool allowed) {
+    page->setFeaturePermission(origin, feature,
+                               allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+  };
+}
 
 void AnswerQuotaRequest(CefRefPtr<BrowserImpl> browser, QWebEngineQuotaRequest request) {
   CefRefPtr<CefRequestHandler> handler = browser->HandlerOf(&CefClient::GetRequestHandler);

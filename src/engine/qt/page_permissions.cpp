@@ -1,7 +1,10 @@
 #include "engine/qt/page_permissions.h"
 
+#include <QWebEngineSettings>
+
+#include "engine/cef_permission_handler.h"
+#include "engine/core/qt_strings.h"
 #include "engine/qt/browser_page.h"
-#include "engine/qt/home_host.h"
 #include "engine/qt/page_callbacks.h"
 
 namespace engine {
@@ -11,22 +14,46 @@ namespace {
 using Feature = QWebEnginePage::Feature;
 using Decide = void (*)(BrowserPage* page, const QUrl& origin, Feature feature);
 
-void AskTheClient(BrowserPage* page, const QUrl& origin, Feature) {
+// The client's answer to one request, applied when it comes.
+class PromptAnswer : public CefPermissionPromptCallback {
+ public:
+  PromptAnswer(QWebEnginePage* page, PageAnswerOnce::Apply apply) : once_(page, std::move(apply)) {}
+  void Continue(cef_permission_request_result_t result) override { once_.Answer(result == CEF_PERMISSION_RESULT_ACCEPT); }
+
+ private:
+  PageAnswerOnce once_;
+  IMPLEMENT_REFCOUNTING(PromptAnswer);
+};
+
+uint64_t NextPromptId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+// Asks the client's permission handler; without one, or when it leaves the question, the answer is no.
+void AskTheClient(BrowserPage* page, const QUrl& origin, uint32_t permissions, PageAnswerOnce::Apply apply) {
+  CefRefPtr<BrowserImpl> browser = page->Browser();
+  CefRefPtr<CefPermissionHandler> handler = browser->HandlerOf(&CefClient::GetPermissionHandler);
+  CefRefPtr<CefPermissionPromptCallback> answer(new PromptAnswer(page, std::move(apply)));
+  if (!handler || !handler->OnShowPermissionPrompt(browser.get(), NextPromptId(), FromQString(origin.toString()),
+                                                   permissions, answer))
+    answer->Continue(CEF_PERMISSION_RESULT_DENY);
+}
+
+void Geolocation(BrowserPage* page, const QUrl& origin, Feature) {
   AnswerGeolocationRequest(page->Browser(), page, origin);
 }
 
-void HomeOnly(BrowserPage* page, const QUrl& origin, Feature feature) {
-  page->setFeaturePermission(origin, feature,
-                             IsHome(origin) ? QWebEnginePage::PermissionGrantedByUser
-                                            : QWebEnginePage::PermissionDeniedByUser);
+void Notifications(BrowserPage* page, const QUrl& origin, Feature feature) {
+  AskTheClient(page, origin, CEF_PERMISSION_TYPE_NOTIFICATIONS, FeatureAnswer(origin, feature));
 }
 
 const struct {
   Feature feature;
   Decide decide;
 } kTable[] = {
-    {QWebEnginePage::Geolocation, AskTheClient},
-    {QWebEnginePage::Notifications, HomeOnly},
+    {QWebEnginePage::Geolocation, Geolocation},
+    {QWebEnginePage::Notifications, Notifications},
 };
 
 }  // namespace
@@ -37,6 +64,13 @@ void AnswerFeatureRequest(BrowserPage* page, const QUrl& origin, Feature feature
   }
   // Camera, microphone, screen capture, pointer lock and the rest: never handed to pages.
   page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+}
+
+void DecideAutoplay(BrowserPage* page, const QUrl& url) {
+  AskTheClient(page, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+               CEF_PERMISSION_TYPE_AUTOPLAY, [](QWebEnginePage* asking, bool allowed) {
+                 asking->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !allowed);
+               });
 }
 
 }  // namespace engine

@@ -3,13 +3,18 @@
 
 #include <QUrl>
 #include <QWebEnginePage>
+#include <functional>
 
 namespace engine {
 
 class BrowserPage;
 
-// Answers |page|'s request for |feature| at once, without a prompt: geolocation as the client's handler
-// decides, notifications for the merchant service's own pages, nothing else.
+// Answers |page|'s request for |feature| without a prompt: geolocation as the client's geolocation handler
+// decides, notifications as its permission handler decides, nothing else.
 void AnswerFeatureRequest(BrowserPage* page, const QUrl& origin, QWebEnginePage::Feature feature);
+
+// Whether the page |page| begins to load from |url| may start sound without a click first, as the client's
+// permission handler decides; otherwise Chromium's rule.
+void DecideAutoplay(BrowserPage* page, const QUrl& url);
 
 }  // namespace engine

@@ -19,7 +19,6 @@ struct Runtime {
   std::unique_ptr<DesktopNotifications> notifications;
   std::unique_ptr<SaveDialogs> saving;  // downloads waiting for the merchant's answer
   CefRefPtr<CefApp> app;
-  QString homeHost;  // the merchant service's, lower-cased
   QString lastChosenFolder;  // where the file chooser opens next
 };
 
