@@ -2,6 +2,7 @@
 import os
 import signal
 import subprocess
+import time
 
 from e2e_test import Scenario
 from harness import wait_for
@@ -71,3 +72,32 @@ class ScreenReader(Scenario):
             self.assertIn("asked all:", asked[0] if asked else "", asked[:3])
             self.assertIsNone(c.process.poll(), "the program died under the screen reader")
             self.assertIn("heading|商家登录", [line.split(" ", 1)[1] for line in bus.tree("merchpane")])
+
+
+def pss_kib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        return sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+
+
+class ScreenReaderDay(Scenario):
+    login_page = "loads.html"
+
+    def test_a_day_of_loads_under_a_screen_reader_keeps_its_memory(self):
+        """Order page after order page with the reader on: the browser process stays where it was."""
+        with PrivateAccessibilityBus() as bus:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+            try:
+                c = self.client.start()
+            finally:
+                del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+            wait_for(lambda: c.requested("/ping?load=40"), 120, "the 40th load")
+            early = pss_kib(c.process.pid)
+            # The reader walks the pages as they come and go; the nodes it is shown are the live ones.
+            deadline = time.monotonic() + 240
+            while not c.requested("/ping?load=300"):
+                self.assertLess(time.monotonic(), deadline, "the 300th load never came")
+                self.assertIsNone(c.process.poll(), "the program died under the screen reader")
+                tops = [line.split(" ", 1)[1] for line in bus.tree("merchpane") if line.startswith("1 ")]
+                self.assertIn("frame|商家客户端", tops)
+            late = pss_kib(c.process.pid)
+            self.assertLessEqual(late, early * 1.5, f"PSS {early} KiB at load 40, {late} KiB at load 300")

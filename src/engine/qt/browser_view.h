@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/qt/accessibility/web_node_sweep.h"
 #include "engine/qt/browser_impl.h"
 #include "engine/qt/key_gate.h"
 
@@ -46,6 +47,7 @@ class BrowserView : public QWebEngineView {
   bool hadProxy_ = false;
   bool printing_ = false;
   std::optional<Qt::WindowStates> stateBeforeFullScreen_;
+  WebNodeSweep nodeSweep_{this};
   KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};
 };
 
