@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "../../demo/site.h"
-#include "engine/qt/background_pace.h"
+#include "engine/qt/runtime/background_pace.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "client/shell_client.h"
-#include "engine/qt/browser_impl.h"
-#include "engine/qt/browser_page.h"
-#include "engine/qt/browser_view.h"
+#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_view.h"
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
 

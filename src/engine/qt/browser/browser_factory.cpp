@@ -1,0 +1,88 @@
+// Browsers as children of a platform window, and popups in windows of their own.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/browser/main_frame.h"
+#include "engine/qt/browser/popup_window.h"
+#include "engine/qt/runtime/runtime.h"
+#include "platform/qt/platform_window.h"
+
+namespace engine {
+
+namespace {
+
+BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) {
+  auto* page = new BrowserPage(Profile(), browser);
+  view->SetBrowser(browser.get());
+  view->setPage(page);
+  return page;
+}
+
+}  // namespace
+
+// The popup's client area where the window information puts it, kept on the screen.
+QRect PopupGeometry(const CefWindowInfo& info, QSize fallbackSize, const QRect& screen) {
+  const auto given = [](int value) { return value != CW_USEDEFAULT; };
+  QSize size(given(info.width) && info.width > 0 ? info.width : fallbackSize.width(),
+             given(info.height) && info.height > 0 ? info.height : fallbackSize.height());
+  if (!screen.isEmpty()) size = size.boundedTo(screen.size());
+  QRect geometry(QPoint(), size);
+  if (given(info.x) && given(info.y)) {
+    geometry.moveTopLeft(QPoint(info.x, info.y));
+    if (!screen.isEmpty()) {
+      geometry.moveLeft(std::clamp(geometry.left(), screen.left(), screen.right() + 1 - geometry.width()));
+      geometry.moveTop(std::clamp(geometry.top(), screen.top(), screen.bottom() + 1 - geometry.height()));
+    }
+  } else {
+    geometry.moveTopLeft(QPoint(CW_USEDEFAULT, CW_USEDEFAULT));
+  }
+  return geometry;
+}
+
+CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info,
+                                          QWidget* opener) {
+  if (!Profile()) return nullptr;
+  CefRefPtr<BrowserImpl> browser(new BrowserImpl(client, true));
+  auto* window = new PopupWindow(browser.get());
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new BrowserView(window);
+  layout->addWidget(view);
+  BrowserPage* page = MakePage(browser, view);
+  browser->Attach(view, page, window);
+
+  QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+  const QSize fallback = opener ? opener->window()->size() : QSize(1024, 768);
+  const QRect geometry = PopupGeometry(info, fallback, screen ? screen->availableGeometry() : QRect());
+  // A popup wears its opener's caption; class and icon are the application's.
+  if (opener) window->setWindowTitle(opener->window()->windowTitle());
+  window->resize(geometry.size());
+  if (geometry.left() != CW_USEDEFAULT) window->move(geometry.topLeft());
+  window->show();
+  AnnounceCreated(browser);
+  return browser;
+}
+
+}  // namespace engine
+
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
+                                   const CefBrowserSettings&, CefRefPtr<CefRequestContext>) {
+  QWidget* parent = WidgetOf(info.parent_window);
+  if (!engine::Profile() || !parent) return false;
+  // The view joins its parent at once: a top-level window that gains it only
+  // after being shown has to re-create its native window. The client still
+  // hears of the browser only after this call has returned.
+  CefRefPtr<engine::BrowserImpl> browser(new engine::BrowserImpl(client, false));
+  auto* view = new engine::BrowserView(parent);
+  engine::BrowserPage* page = engine::MakePage(browser, view);
+  browser->Attach(view, page, nullptr);
+  view->setGeometry(info.x, info.y, info.width, info.height);
+  view->show();
+  page->load(QUrl(engine::ToQString(url)));
+  engine::AnnounceCreated(browser);
+  return true;
+}

@@ -1,0 +1,133 @@
+#include "engine/qt/browser/browser_impl.h"
+
+#include "engine/cef_life_span_handler.h"
+#include "engine/cef_task.h"
+#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/browser/main_frame.h"
+#include "engine/qt/browser/popup_window.h"
+#include "platform/qt/platform_window.h"
+#include "platform/win_api.h"
+
+namespace engine {
+
+namespace {
+int NextBrowserId() {
+  static int next = 0;
+  return ++next;
+}
+}  // namespace
+
+BrowserImpl::BrowserImpl(CefRefPtr<CefClient> client, bool popup)
+    : client_(std::move(client)), id_(NextBrowserId()), popup_(popup) {}
+
+void BrowserImpl::Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow) {
+  view_ = view;
+  page_ = page;
+  popupWindow_ = popupWindow;
+  viewHandle_ = AdoptWidget(view);
+  CefRefPtr<BrowserImpl> self(this);
+  QObject::connect(view, &QObject::destroyed, [self] { self->OnViewDestroyed(); });
+}
+
+BrowserPage* BrowserImpl::Page() const { return static_cast<BrowserPage*>(page_.data()); }
+
+BrowserView* BrowserImpl::View() const { return static_cast<BrowserView*>(view_.data()); }
+
+QUrl BrowserImpl::CurrentUrl() const {
+  if (urlOverride_) return *urlOverride_;
+  return page_ ? page_->url() : QUrl();
+}
+
+CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() {
+  if (closed_ || !page_) return nullptr;
+  return new MainFrame(this);
+}
+
+void BrowserImpl::CloseBrowser(bool forceClose) {
+  if (closed_) return;
+  if (forceClose || !page_) {
+    CloseTopLevelWindow();
+    return;
+  }
+  // The page's unload handling runs first; windowCloseRequested follows if it lets go.
+  page_->triggerAction(QWebEnginePage::RequestClose);
+}
+
+void BrowserImpl::OnCloseRequested() {
+  if (closed_) return;
+  // Never a question on top of this browser's own dialog: it waits its turn.
+  if (modalDepth_ > 0) {
+    closePending_ = true;
+    return;
+  }
+  // The question for this browser is on screen already.
+  if (askingToClose_) return;
+  CefRefPtr<BrowserImpl> self(this);
+  CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
+  askingToClose_ = true;
+  const bool handled = handler && handler->DoClose(self);
+  askingToClose_ = false;
+  if (!handled) CloseTopLevelWindow();
+}
+
+BrowserImpl::ModalScope::ModalScope(BrowserImpl* browser) : browser_(browser) {
+  if (browser_) ++browser_->modalDepth_;
+}
+
+BrowserImpl::ModalScope::~ModalScope() {
+  if (browser_) browser_->EndModal();
+}
+
+void BrowserImpl::EndModal() {
+  if (--modalDepth_ > 0) return;
+  if (pageDeletePending_ && page_) page_->deleteLater();
+  pageDeletePending_ = false;
+  if (closePending_ && !closed_) {
+    closePending_ = false;
+    // Asked once the dialog's own call has unwound.
+    CefRefPtr<BrowserImpl> self(this);
+    CefPostTask(TID_UI, CefCreateClosureTask([self] { self->OnCloseRequested(); }));
+  }
+}
+
+void BrowserImpl::CloseTopLevelWindow() {
+  if (popupWindow_) {
+    popupWindow_->CloseForGood();
+    return;
+  }
+  if (!view_) return;
+  if (HWND topLevel = HandleOf(view_->window())) SendMessageW(topLevel, WM_CLOSE, 0, 0);
+}
+
+void BrowserImpl::OnViewDestroyed() {
+  if (closed_) return;
+  closed_ = true;
+  CefRefPtr<BrowserImpl> self(this);
+  CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
+  if (handler && announced_) handler->OnBeforeClose(self);
+  // A page still inside one of its dialogs goes once the dialog has returned.
+  if (page_ && modalDepth_ > 0)
+    pageDeletePending_ = true;
+  else if (page_)
+    page_->deleteLater();
+}
+
+void BrowserImpl::SetFocus(bool focus) {
+  if (!view_ || !focus) return;
+  view_->activateWindow();
+  view_->setFocus(Qt::OtherFocusReason);
+}
+
+HWND BrowserImpl::GetWindowHandle() { return IsWindow(viewHandle_) ? viewHandle_ : nullptr; }
+
+void AnnounceCreated(CefRefPtr<BrowserImpl> browser) {
+  CefPostTask(TID_UI, CefCreateClosureTask([browser] {
+                if (browser->IsClosed()) return;
+                browser->MarkAnnounced();
+                if (CefRefPtr<CefLifeSpanHandler> handler = browser->HandlerOf(&CefClient::GetLifeSpanHandler))
+                  handler->OnAfterCreated(browser.get());
+              }));
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// The page of one browser: turns the engine's page events into handler calls.
+#pragma once
+
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+
+#include "engine/qt/browser/browser_impl.h"
+
+namespace engine {
+
+class BrowserPage : public QWebEnginePage {
+ public:
+  BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser);
+  CefRefPtr<BrowserImpl> Browser() const { return browser_; }
+  // The page of the window this page opened last, while it is open.
+  BrowserPage* NewestPopup() const { return newestPopup_; }
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                const QString& sourceId) override;
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+  bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+  bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                        QString* result) override;
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                          const QStringList& acceptedMimeTypes) override;
+
+ private:
+  void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+  void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
+  // Takes in, as a popup's page, the window the opener's script asked for.
+  void Adopt(QWebEngineNewWindowRequest& request);
+  void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
+  void OnRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
+  void ReportUnknownScheme(const QUrl& url);
+  void AnswerSignIn(const QUrl& url, QAuthenticator* authenticator, bool isProxy, const QString& host);
+  // Asks the client whether the desktop may open |url|, and opens it if so.
+  void OfferToDesktop(const QUrl& url);
+
+  CefRefPtr<BrowserImpl> browser_;
+  QPointer<BrowserPage> newestPopup_;
+};
+
+// Schemes the engine loads itself; any other goes through protocol execution.
+bool EngineLoadsScheme(const QString& scheme);
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/qt/browser/browser_view.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QDragEnterEvent>
+#include <QQuickWidget>
+#include <QQuickWindow>
+
+#include "engine/cef_drag_handler.h"
+
+namespace engine {
+
+namespace {
+
+CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
+  CefDragOperationsMask mask = DRAG_OPERATION_NONE;
+  if (actions & Qt::CopyAction) mask |= DRAG_OPERATION_COPY;
+  if (actions & Qt::LinkAction) mask |= DRAG_OPERATION_LINK;
+  if (actions & Qt::MoveAction) mask |= DRAG_OPERATION_MOVE;
+  return mask;
+}
+
+// The engine draws the page into a window that is never shown; screen readers list every top-level
+// window but pop-ups, and would find it beside the program's own as a stray frame named "Offscreen". The
+// page reaches them through this view.
+void HideDrawingWindowFromScreenReaders(QWidget* proxy) {
+  auto* drawing = qobject_cast<QQuickWidget*>(proxy);
+  QQuickWindow* window = drawing ? drawing->quickWindow() : nullptr;
+  if (window && window->type() != Qt::Popup) window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
+}
+
+}  // namespace
+
+BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
+  // Keys the page leaves unhandled come back to the view's parent.
+  if (parent) parent->installEventFilter(this);
+  // A page's own print() asks for the dialog; it opens once the engine's call has returned.
+  connect(this, &QWebEngineView::printRequested, this, &BrowserView::PrintPage, Qt::QueuedConnection);
+}
+
+void BrowserView::dragEnterEvent(QDragEnterEvent* event) {
+  // Drags from inside the page are the page's own business.
+  const bool external = event->source() == nullptr;
+  if (external && browser_) {
+    CefRefPtr<CefDragHandler> handler = browser_->HandlerOf(&CefClient::GetDragHandler);
+    if (handler && handler->OnDragEnter(browser_, nullptr, ToOperationsMask(event->possibleActions()))) {
+      event->ignore();
+      return;
+    }
+  }
+  QWebEngineView::dragEnterEvent(event);
+}
+
+bool BrowserView::event(QEvent* event) {
+  // The engine replaces its focus proxy after a renderer restart, and names it
+  // only after the new widget has joined.
+  if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished ||
+      event->type() == QEvent::Polish) {
+    WatchFocusProxy();
+    QMetaObject::invokeMethod(this, &BrowserView::WatchFocusProxy, Qt::QueuedConnection);
+  }
+  return QWebEngineView::event(event);
+}
+
+void BrowserView::WatchFocusProxy() {
+  QWidget* proxy = focusProxy();
+  if (!proxy || proxy == watchedProxy_) return;
+  const bool replaced = watchedProxy_.isNull() && hadProxy_;
+  if (watchedProxy_) watchedProxy_->removeEventFilter(this);
+  watchedProxy_ = proxy;
+  hadProxy_ = true;
+  proxy->installEventFilter(this);
+  HideDrawingWindowFromScreenReaders(proxy);
+  // The keyboard stays with the page across a renderer restart.
+  if (replaced && window()->isActiveWindow() && !QApplication::activePopupWidget() &&
+      (!QApplication::focusWidget() || QApplication::focusWidget()->window() == window()))
+    proxy->setFocus(Qt::OtherFocusReason);
+}
+
+void BrowserView::SetFullScreen(bool on) {
+  QWidget* top = window();
+  if (on && !stateBeforeFullScreen_) {
+    stateBeforeFullScreen_ = top->windowState();
+    top->setWindowState(top->windowState() | Qt::WindowFullScreen);
+  } else if (!on && stateBeforeFullScreen_) {
+    top->setWindowState(*stateBeforeFullScreen_);
+    stateBeforeFullScreen_.reset();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// The widget a browser is shown in; right-clicks, drags and keys pass through it.
+#pragma once
+
+#include <QPointer>
+#include <QWebEngineView>
+#include <optional>
+#include <vector>
+
+#include "engine/qt/accessibility/web_node_sweep.h"
+#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/input/key_gate.h"
+
+namespace engine {
+
+// One entry of a context menu; a command id of -1 is a separator.
+struct MenuItem {
+  int commandId;
+  QString label;
+  bool enabled;
+};
+
+class BrowserView : public QWebEngineView {
+ public:
+  explicit BrowserView(QWidget* parent);
+  void SetBrowser(BrowserImpl* browser) { browser_ = browser; }
+  BrowserImpl* Browser() const { return browser_; }
+  // The print dialog for this view's page, then the print.
+  void PrintPage();
+  // The page's element fills the window, or the window returns to how it was.
+  void SetFullScreen(bool on);
+  // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
+  void WatchFocusProxy();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
+  // Offers one key to the client's keyboard handler; true when it consumed the key.
+  bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
+
+  BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
+  QPointer<QWidget> watchedProxy_;
+  bool hadProxy_ = false;
+  bool printing_ = false;
+  std::optional<Qt::WindowStates> stateBeforeFullScreen_;
+  WebNodeSweep nodeSweep_{this};
+  KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The save dialog of a download, asked once the engine's call has returned, while the download runs.
+#pragma once
+
+#include <QString>
+#include <QWebEngineDownloadRequest>
+#include <deque>
+#include <memory>
+
+#include "engine/qt/browser/browser_impl.h"
+
+namespace engine {
+
+class PendingSave;
+
+class PartialDownloads {
+ public:
+  PartialDownloads();
+  // Downloads still waiting for their answer are cancelled, their partial files removed.
+  ~PartialDownloads();
+  PartialDownloads(const PartialDownloads&) = delete;
+  PartialDownloads& operator=(const PartialDownloads&) = delete;
+
+  // Accepts |request| at once into a hidden partial file beside |proposal| and asks the person where it
+  // goes, in the standard save dialog over |browser|'s window, one dialog at a time. The finished file
+  // takes the chosen name and folder; Cancel, or a dialog never answered, removes the partial file and
+  // stops the download. False when the partial file cannot be placed; the request is then untouched.
+  bool SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, const QString& proposal);
+
+ private:
+  void AskNext();
+
+  std::deque<std::unique_ptr<PendingSave>> waiting_;
+  bool asking_ = false;
+};
+
+}  // namespace engine

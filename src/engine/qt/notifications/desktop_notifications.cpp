@@ -1,0 +1,180 @@
+#include "engine/qt/notifications/desktop_notifications.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QImage>
+
+#include "engine/qt/browser/browser_view.h"
+
+namespace {
+
+const char kService[] = "org.freedesktop.Notifications";
+const char kPath[] = "/org/freedesktop/Notifications";
+const char kInterface[] = "org.freedesktop.Notifications";
+const char kDefaultAction[] = "default";
+
+// The notification's picture as the desktop's notification service takes it (image-data): width,
+// height, row stride, alpha, bits per sample, channels, bytes.
+struct ImageData {
+  QImage image;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ImageData)
+
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& out, const ImageData& data) {
+  const QImage image = data.image.convertToFormat(QImage::Format_RGBA8888);
+  out.beginStructure();
+  out << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
+      << QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+  out.endStructure();
+  return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, ImageData&) { return in; }
+
+// Where the page that showed a notification is: its own window when it is open, the active one of the
+// same origin first.
+QWidget* WindowOf(const QUrl& origin) {
+  QWidget* found = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (auto* view : top->findChildren<engine::BrowserView*>()) {
+      const QUrl url = view->page() ? view->page()->url() : QUrl();
+      if (url.scheme() != origin.scheme() || url.host() != origin.host() || url.port() != origin.port()) continue;
+      if (top->isActiveWindow()) return top;
+      if (!found) found = top;
+    }
+  }
+  return found;
+}
+
+// Takes a notification off the desktop.
+void CloseOnDesktop(uint id) {
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+  call << id;
+  QDBusConnection::sessionBus().asyncCall(call);
+}
+
+void Raise(QWidget* window) {
+  if (!window) return;
+  if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+namespace engine {
+
+DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile) : profile_(profile) {
+  qDBusRegisterMetaType<ImageData>();
+  profile_.setNotificationPresenter(
+      [this](std::unique_ptr<QWebEngineNotification> notification) { Present(std::move(notification)); });
+}
+
+DesktopNotifications::~DesktopNotifications() {
+  profile_.setNotificationPresenter(nullptr);
+  // The desktop keeps no notification of a program that has gone.
+  for (const auto& entry : shown_) CloseOnDesktop(entry.first);
+}
+
+bool DesktopNotifications::Listening() {
+  if (listening_) return true;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                           SLOT(OnActionInvoked(uint, QString))) &&
+               bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                           SLOT(OnClosed(uint, uint)));
+  return listening_;
+}
+
+void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notification) {
+  QWebEngineNotification* raw = notification.get();
+  QWidget* window = WindowOf(raw->origin());
+  // The page hears its notification was shown, whether or not the desktop has a service to show it.
+  raw->show();
+  // Until the window is activated its taskbar entry asks for the merchant.
+  if (window && !window->isActiveWindow()) QApplication::alert(window, 0);
+  // A notification with the tag of one still shown takes its place.
+  uint replaces = 0;
+  for (auto it = shown_.begin(); it != shown_.end(); ++it) {
+    if (it->second.notification->matches(raw)) {
+      replaces = it->first;
+      shown_.erase(it);
+      break;
+    }
+  }
+  connect(raw, &QWebEngineNotification::closed, this, [this, raw] { Withdraw(raw); });
+  waiting_[raw] = Shown{std::move(notification), window};
+  Send(raw, replaces);
+}
+
+void DesktopNotifications::Send(QWebEngineNotification* notification, uint replaces) {
+  if (!Listening()) {
+    waiting_.erase(notification);
+    return;
+  }
+  QVariantMap hints;
+  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("merchpane"));
+  if (!notification->icon().isNull())
+    hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData{notification->icon()}));
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  call << QStringLiteral("商家客户端") << replaces << QStringLiteral("merchpane") << notification->title()
+       << notification->message() << QStringList{kDefaultAction, QStringLiteral("查看")} << hints << -1;
+  // Asked without waiting: the desktop's answer must not hold the pages up.
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, notification] {
+    watcher->deleteLater();
+    auto waiting = waiting_.find(notification);
+    if (waiting == waiting_.end()) return;  // the page closed it meanwhile
+    Shown shown = std::move(waiting->second);
+    waiting_.erase(waiting);
+    const QDBusPendingReply<uint> reply = *watcher;
+    if (reply.isError()) return;  // no service: the taskbar's call for attention is what the merchant sees
+    shown_[reply.value()] = std::move(shown);
+  });
+}
+
+void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
+  // The page's own call may still be on the stack: the notification goes once it has returned.
+  if (auto waiting = waiting_.find(notification); waiting != waiting_.end()) {
+    waiting->second.notification.release()->deleteLater();
+    waiting_.erase(waiting);
+    return;
+  }
+  for (auto it = shown_.begin(); it != shown_.end(); ++it) {
+    if (it->second.notification.get() != notification) continue;
+    const uint id = it->first;
+    it->second.notification.release()->deleteLater();
+    shown_.erase(it);
+    CloseOnDesktop(id);
+    return;
+  }
+}
+
+void DesktopNotifications::OnActionInvoked(uint id, const QString& action) {
+  auto it = shown_.find(id);
+  if (it == shown_.end() || action != QLatin1String(kDefaultAction)) return;
+  Raise(it->second.window);
+  it->second.notification->click();
+}
+
+void DesktopNotifications::OnClosed(uint id, uint) {
+  auto it = shown_.find(id);
+  if (it == shown_.end()) return;
+  std::unique_ptr<QWebEngineNotification> notification = std::move(it->second.notification);
+  shown_.erase(it);
+  notification->close();
+}
+
+}  // namespace engine

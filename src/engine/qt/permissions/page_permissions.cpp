@@ -1,0 +1,76 @@
+#include "engine/qt/permissions/page_permissions.h"
+
+#include <QWebEngineSettings>
+
+#include "engine/cef_permission_handler.h"
+#include "engine/core/qt_strings.h"
+#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/permissions/page_answers.h"
+
+namespace engine {
+
+namespace {
+
+using Feature = QWebEnginePage::Feature;
+using Decide = void (*)(BrowserPage* page, const QUrl& origin, Feature feature);
+
+// The client's answer to one request, applied when it comes.
+class PromptAnswer : public CefPermissionPromptCallback {
+ public:
+  PromptAnswer(QWebEnginePage* page, PageAnswerOnce::Apply apply) : once_(page, std::move(apply)) {}
+  void Continue(cef_permission_request_result_t result) override { once_.Answer(result == CEF_PERMISSION_RESULT_ACCEPT); }
+
+ private:
+  PageAnswerOnce once_;
+  IMPLEMENT_REFCOUNTING(PromptAnswer);
+};
+
+uint64_t NextPromptId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+// Asks the client's permission handler; without one, or when it leaves the question, the answer is no.
+void AskTheClient(BrowserPage* page, const QUrl& origin, uint32_t permissions, PageAnswerOnce::Apply apply) {
+  CefRefPtr<BrowserImpl> browser = page->Browser();
+  CefRefPtr<CefPermissionHandler> handler = browser->HandlerOf(&CefClient::GetPermissionHandler);
+  CefRefPtr<CefPermissionPromptCallback> answer(new PromptAnswer(page, std::move(apply)));
+  if (!handler || !handler->OnShowPermissionPrompt(browser.get(), NextPromptId(), FromQString(origin.toString()),
+                                                   permissions, answer))
+    answer->Continue(CEF_PERMISSION_RESULT_DENY);
+}
+
+void Geolocation(BrowserPage* page, const QUrl& origin, Feature) {
+  AnswerGeolocationRequest(page->Browser(), page, origin);
+}
+
+void Notifications(BrowserPage* page, const QUrl& origin, Feature feature) {
+  AskTheClient(page, origin, CEF_PERMISSION_TYPE_NOTIFICATIONS, FeatureAnswer(origin, feature));
+}
+
+const struct {
+  Feature feature;
+  Decide decide;
+} kTable[] = {
+    {QWebEnginePage::Geolocation, Geolocation},
+    {QWebEnginePage::Notifications, Notifications},
+};
+
+}  // namespace
+
+void AnswerFeatureRequest(BrowserPage* page, const QUrl& origin, Feature feature) {
+  for (const auto& row : kTable) {
+    if (row.feature == feature) return row.decide(page, origin, feature);
+  }
+  // Camera, microphone, screen capture, pointer lock and the rest: never handed to pages.
+  page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+}
+
+void DecideAutoplay(BrowserPage* page, const QUrl& url) {
+  AskTheClient(page, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+               CEF_PERMISSION_TYPE_AUTOPLAY, [](QWebEnginePage* asking, bool allowed) {
+                 asking->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !allowed);
+               });
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// One print, from the person's answer in the print dialog until the file is closed or the printer is done.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QPrinter>
+#include <QUrl>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+
+#include "engine/qt/browser/browser_impl.h"
+
+namespace engine {
+
+class PrintJob : public QObject {
+ public:
+  // A document a frame handed over, printed in a page of its own with scripts off.
+  struct Snapshot {
+    QString html;
+    QUrl baseUrl;
+  };
+
+  // Opens the print dialog over |asker|'s window once the caller has returned (so pages keep running under
+  // it) and prints |view|'s page as it is then. |answered| runs when the dialog is answered, either way.
+  // The job belongs to |owner| and may outlive the browser that asked; it deletes itself when done.
+  static PrintJob* PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPointer<QWebEngineView> view,
+                             std::function<void()> answered);
+  static void PrintSnapshot(QObject* owner, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
+                            std::function<void()> answered);
+
+  ~PrintJob() override;
+
+ private:
+  PrintJob(QObject* owner, CefRefPtr<BrowserImpl> asker, std::function<void()> answered);
+  void Ask();
+  void LoadSnapshot();
+  void WhenSnapshotSettled(int triesLeft);
+  void Output(QWebEngineView* view);
+  void Finish();
+
+  CefRefPtr<BrowserImpl> asker_;
+  std::function<void()> answered_;
+  std::unique_ptr<QPrinter> printer_;
+  QPointer<QWebEngineView> liveView_;
+  Snapshot snapshot_;
+  std::unique_ptr<QWebEngineView> snapshotView_;  // never shown
+  bool fromSnapshot_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+// Process start-up and shutdown, and the one message loop.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWebEngineSettings>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/qt/runtime/background_pace.h"
+#include "engine/qt/runtime/desktop_environment.h"
+#include "engine/qt/downloads/download_bridge.h"
+#include "engine/qt/runtime/process_layout.h"
+#include "engine/qt/runtime/render_path.h"
+#include "engine/qt/runtime/runtime.h"
+#include "platform/qt/accessible_windows.h"
+#include "platform/qt/display.h"
+#include "platform/qt/reader_guard.h"
+#include "platform/qt/platform_window.h"
+
+namespace QtWebEngineCore {
+int processMain(int argc, const char** argv);
+}
+
+namespace engine {
+
+Runtime& TheRuntime() {
+  static Runtime runtime;
+  return runtime;
+}
+
+QWebEngineProfile* Profile() { return TheRuntime().profile.get(); }
+
+PrintService* Printing() { return TheRuntime().printing.get(); }
+
+}  // namespace engine
+
+namespace {
+
+class NoCustomSchemes : public CefSchemeRegistrar {
+ public:
+  bool AddCustomScheme(const CefString&, bool, bool, bool) override { return false; }
+  IMPLEMENT_REFCOUNTING(NoCustomSchemes);
+};
+
+bool IsSubProcess(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--type=", 7) == 0) return true;
+  }
+  return false;
+}
+
+void InstallTranslations(QApplication& application) {
+  const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char* catalogue : {"qtbase", "qtwebengine"}) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(), QString::fromLatin1(catalogue), "_", dir))
+      application.installTranslator(translator);
+    else
+      delete translator;
+  }
+}
+
+void ConfigureProfile(QWebEngineProfile& profile) {
+  QWebEngineSettings* settings = profile.settings();
+  // Load errors are the client's to show.
+  settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  // Unknown schemes are decided per navigation; the desktop is never asked directly.
+  settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+  // What a Chromium browser gives a page: PDFs in its own viewer, clipboard
+  // writes (reading stays closed), and fullscreen on request.
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+  settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+  settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+  // Printed without background colours and pictures unless the page asks for them, as Chromium prints.
+  settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
+}
+
+}  // namespace
+
+int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
+  if (!args.instance || !IsSubProcess(args.instance->argc, args.instance->argv)) return -1;
+  if (app) {
+    CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
+    app->OnRegisterCustomSchemes(registrar);
+  }
+  QCoreApplication core(args.instance->argc, args.instance->argv);
+  return QtWebEngineCore::processMain(args.instance->argc, const_cast<const char**>(args.instance->argv));
+}
+
+bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> app, void*) {
+  engine::Runtime& runtime = engine::TheRuntime();
+  if (runtime.application || !args.instance) return false;
+  // The toolkit aborts the process when it finds no display; say why and let start-up fail instead.
+  if (const std::string problem = DisplayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "merchpane: %s\n", problem.c_str());
+    return false;
+  }
+
+  // Sub-processes run as this very executable.
+  const QByteArray self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
+  qputenv("QTWEBENGINEPROCESS_PATH", self.isEmpty() ? QByteArray("/proc/self/exe") : self);
+  if (settings.no_sandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  engine::ChooseRenderPath();
+  engine::ChooseProcessLayout(settings.no_sandbox);
+  engine::KeepBackgroundPace();
+  engine::FollowDesktopInputMethod();
+
+  engine::PrintService::RegisterScheme();
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QCoreApplication::setApplicationName(QStringLiteral("merchpane"));
+  runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
+  runtime.application->setQuitOnLastWindowClosed(false);
+  InstallTranslations(*runtime.application);
+  if (engine::ExposePagesToScreenReaders()) GuardAccessibilityBus();
+  InstallWindowAccessibility();
+
+  runtime.app = app;
+  if (app) {
+    CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
+    app->OnRegisterCustomSchemes(registrar);
+  }
+
+  // Off the record: no cookies or cache on disk between runs.
+  runtime.profile = std::make_unique<QWebEngineProfile>();
+  ConfigureProfile(*runtime.profile);
+  engine::ConnectDownloads(*runtime.profile);
+  runtime.printing = std::make_unique<engine::PrintService>(*runtime.profile);
+  runtime.notifications = std::make_unique<engine::DesktopNotifications>(*runtime.profile);
+  runtime.downloads = std::make_unique<engine::PartialDownloads>();
+
+  if (app) {
+    if (CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler())
+      handler->OnContextInitialized();
+  }
+  return true;
+}
+
+void CefRunMessageLoop() {
+  if (QCoreApplication::instance()) QCoreApplication::exec();
+}
+
+void CefQuitMessageLoop() { QCoreApplication::exit(0); }
+
+void CefShutdown() {
+  engine::Runtime& runtime = engine::TheRuntime();
+  // Pages closed during the loop wait for their deferred deletion.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  runtime.downloads.reset();
+  runtime.notifications.reset();
+  runtime.printing.reset();
+  runtime.profile.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  runtime.app = nullptr;
+  runtime.application.reset();
+}
+
+// Qt's menus run inside the one event loop, so the engine needs no word of them.
+void CefSetOSModalLoop(bool) {}

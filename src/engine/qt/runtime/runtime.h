@@ -1,0 +1,31 @@
+// Process-wide engine state of the browser process.
+#pragma once
+
+#include <QApplication>
+#include <QWebEngineProfile>
+#include <memory>
+
+#include "engine/cef_app.h"
+#include "engine/qt/notifications/desktop_notifications.h"
+#include "engine/qt/printing/print_service.h"
+#include "engine/qt/downloads/partial_download.h"
+
+namespace engine {
+
+struct Runtime {
+  std::unique_ptr<QApplication> application;
+  std::unique_ptr<QWebEngineProfile> profile;
+  std::unique_ptr<PrintService> printing;  // its jobs print from pages of the profile
+  std::unique_ptr<DesktopNotifications> notifications;
+  std::unique_ptr<PartialDownloads> downloads;  // downloads waiting for the merchant's answer
+  CefRefPtr<CefApp> app;
+  QString lastChosenFolder;  // where the file chooser opens next
+};
+
+Runtime& TheRuntime();
+// The profile every browser shares; null before initialisation.
+QWebEngineProfile* Profile();
+// Prints what pages hand over; null before initialisation.
+PrintService* Printing();
+
+}  // namespace engine
