@@ -19,6 +19,7 @@ class ShellApp : public CefApp, public CefBrowserProcessHandler, public CefRende
   const std::vector<CefString>& CookieSchemes() const { return cookieSchemes; }
 
   // CefApp
+  void OnBeforeCommandLineProcessing(const CefString& processType, CefRefPtr<CefCommandLine> commandLine) override;
   void OnRegisterCustomSchemes(CefRefPtr<CefSchemeRegistrar> registrar) override;
   CefRefPtr<CefBrowserProcessHandler> GetBrowserProcessHandler() override { return this; }
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }

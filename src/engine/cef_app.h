@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/cef_browser.h"
+#include "engine/cef_command_line.h"
 #include "engine/cef_values.h"
 
 class CefSchemeRegistrar : public virtual CefBase {

@@ -5,7 +5,6 @@
 #include "engine/cef_string.h"
 
 class CefListValue : public virtual CefBase {};
-class CefCommandLine : public virtual CefBase {};
 class CefDragData : public virtual CefBase {};
 class CefV8Context : public virtual CefBase {};
 class CefV8Exception : public virtual CefBase {};

@@ -1,11 +1,11 @@
 // What a page expects of a Chromium browser with default settings.
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <csignal>
 
 #include "../../demo/site.h"
-#include "engine/qt/runtime/background_pace.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -91,7 +91,12 @@ TEST(BrowserDefaultsLive, AnElementCanFillTheWindowAndEscapeBringsItBack) {
   Load(main, "/demo/browser.html");
   WaitUntilThePageTakesInput(main);
   Click(main, "#full");
-  ASSERT_TRUE(WaitFor([&] { return frame->isFullScreen() && main->View()->size() == frame->size(); }));
+  // The window manager has put the window over the whole screen before the person presses Escape: a state
+  // asked for while it still applies the last one is the manager's race, not the page's.
+  ASSERT_TRUE(WaitFor([&] {
+    return frame->isFullScreen() && frame->geometry() == frame->screen()->geometry() &&
+           main->View()->size() == frame->size();
+  }));
   ASSERT_TRUE(WaitFor([&] { return Js(main, "document.fullscreenElement !== null").toBool(); }));
   QTest::keyClick(main->View()->focusProxy(), Qt::Key_Escape);
   EXPECT_TRUE(WaitFor([&] { return !frame->isFullScreen() && frame->isMaximized(); }));
@@ -122,26 +127,6 @@ TEST(BrowserDefaultsLive, ReloadKeysThePageLeavesAloneTryTheFailedAddressAgain) 
       << "keys seen: " << Js(main, "JSON.stringify(window.keys)").toString().toStdString()
       << ", at " << main->Page()->url().toString().toStdString();
   EXPECT_TRUE(Js(main, "window.keys.indexOf('r') >= 0").toBool());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(BackgroundPace, HiddenPagesAreNeverSlowedToOneWakeUpAMinuteUnlessThePersonSaysSo) {
-  const struct {
-    const char* given;
-    const char* expected;
-  } cases[] = {
-      {"", "--disable-features=IntensiveWakeUpThrottling"},
-      {"--no-zygote", "--no-zygote --disable-features=IntensiveWakeUpThrottling"},
-      // Only the last list counts for the engine: the person's is extended.
-      {"--disable-features=A --x --disable-features=B,C", "--disable-features=A --x --disable-features=B,C,IntensiveWakeUpThrottling"},
-      {"--disable-features= --x", "--disable-features=IntensiveWakeUpThrottling --x"},
-      {"--enable-features=IntensiveWakeUpThrottling:grace_period_seconds/10",
-       "--enable-features=IntensiveWakeUpThrottling:grace_period_seconds/10"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(engine::WithBackgroundPace(c.given).toStdString(), c.expected) << c.given;
 }
 
 }  // namespace

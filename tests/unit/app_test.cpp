@@ -140,4 +140,42 @@ TEST_F(AppTest, TheApplicationObjectIsDestroyedExactlyAtItsLastRelease) {
   EXPECT_EQ(destroyed, 1);
 }
 
+// Hidden pages are never slowed to one wake-up a minute unless the person's own flags say so; the engine reads
+// only the last feature list, so the person's is extended rather than outvoted.
+TEST(AppSwitches, TheApplicationAddsTheBackgroundPaceToTheEngineSwitches) {
+  const struct {
+    const char* given;
+    const char* expected;
+  } cases[] = {
+      {"", "--disable-features=IntensiveWakeUpThrottling"},
+      {"--no-zygote", "--no-zygote --disable-features=IntensiveWakeUpThrottling"},
+      {"--disable-features=A --x --disable-features=B,C", "--disable-features=A --x --disable-features=B,C,IntensiveWakeUpThrottling"},
+      {"--disable-features= --x", "--disable-features=IntensiveWakeUpThrottling --x"},
+      {"--enable-features=IntensiveWakeUpThrottling:grace_period_seconds/10",
+       "--enable-features=IntensiveWakeUpThrottling:grace_period_seconds/10"},
+  };
+  CefRefPtr<ShellApp> app(new ShellApp);
+  for (const auto& c : cases) {
+    CefRefPtr<CefCommandLine> switches = CefCommandLine::CreateCommandLine();
+    switches->InitFromString(c.given);
+    app->OnBeforeCommandLineProcessing(CefString(), switches);
+    EXPECT_EQ(switches->GetCommandLineString().ToString(), c.expected) << c.given;
+  }
+  // Sub-processes take the browser process's switches as they are.
+  CefRefPtr<CefCommandLine> renderer = CefCommandLine::CreateCommandLine();
+  app->OnBeforeCommandLineProcessing("renderer", renderer);
+  EXPECT_EQ(renderer->GetCommandLineString().ToString(), "");
+}
+
+TEST(AppSwitches, SwitchesAreFoundByNameAndTheirLastValue) {
+  CefRefPtr<CefCommandLine> switches = CefCommandLine::CreateCommandLine();
+  switches->InitFromString("  --lang=zh-CN --no-zygote  --lang=en --renderer-process-limit-x=2 ");
+  EXPECT_TRUE(switches->HasSwitch("no-zygote"));
+  EXPECT_EQ(switches->GetSwitchValue("lang").ToString(), "en");
+  EXPECT_FALSE(switches->HasSwitch("renderer-process-limit"));
+  switches->AppendSwitchWithValue("renderer-process-limit", "1");
+  EXPECT_EQ(switches->GetCommandLineString().ToString(),
+            "--lang=zh-CN --no-zygote --lang=en --renderer-process-limit-x=2 --renderer-process-limit=1");
+}
+
 }  // namespace

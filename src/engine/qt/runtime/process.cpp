@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/qt/runtime/background_pace.h"
 #include "engine/qt/runtime/desktop_environment.h"
 #include "engine/qt/downloads/download_bridge.h"
 #include "engine/qt/runtime/process_layout.h"
@@ -107,9 +106,14 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   const QByteArray self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
   qputenv("QTWEBENGINEPROCESS_PATH", self.isEmpty() ? QByteArray("/proc/self/exe") : self);
   if (settings.no_sandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // The engine reads its switches once, from its flags in the environment: the person's, then the engine's
+  // own, then the application's.
+  CefRefPtr<CefCommandLine> switches = CefCommandLine::CreateCommandLine();
+  switches->InitFromString(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString());
+  engine::ChooseProcessLayout(*switches, settings.no_sandbox);
+  if (app) app->OnBeforeCommandLineProcessing(CefString(), switches);
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(switches->GetCommandLineString().ToString()));
   engine::ChooseRenderPath();
-  engine::ChooseProcessLayout(settings.no_sandbox);
-  engine::KeepBackgroundPace();
   engine::FollowDesktopInputMethod();
 
   engine::PrintService::RegisterScheme();

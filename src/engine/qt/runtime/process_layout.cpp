@@ -1,19 +1,16 @@
 #include "engine/qt/runtime/process_layout.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "engine/cef_command_line.h"
 
 namespace engine {
 
-void ChooseProcessLayout(bool sandboxOff) {
-  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  const auto add = [&flags](const char* flag) { flags += (flags.isEmpty() ? QByteArray() : QByteArray(" ")) + flag; };
-  if (sandboxOff && !flags.contains("zygote")) add("--no-zygote");
+void ChooseProcessLayout(CefCommandLine& switches, bool sandboxOff) {
+  const bool zygoteNamed = switches.GetCommandLineString().ToString().find("zygote") != std::string::npos;
+  if (sandboxOff && !zygoteNamed) switches.AppendSwitch("no-zygote");
   // A page that may go into any process (a popup's page before it adopts its window) then joins a running
   // one instead of launching its own. This engine does not keep sites apart: a popup on another site
   // shares its opener's renderer with or without the limit (measured).
-  if (!flags.contains("--renderer-process-limit")) add("--renderer-process-limit=1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+  if (!switches.HasSwitch("renderer-process-limit")) switches.AppendSwitchWithValue("renderer-process-limit", "1");
 }
 
 }  // namespace engine

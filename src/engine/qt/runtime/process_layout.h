@@ -1,11 +1,13 @@
 // How the engine lays out its sub-processes, decided before it starts.
 #pragma once
 
+class CefCommandLine;
+
 namespace engine {
 
 // Drops the zygote, which buys nothing with the sandbox off (it only speeds up
 // sandboxed renderers), and lets every page share the running renderer.
-// Flags the person set in the environment stand.
-void ChooseProcessLayout(bool sandboxOff);
+// Switches the person set in the environment stand.
+void ChooseProcessLayout(CefCommandLine& switches, bool sandboxOff);
 
 }  // namespace engine
