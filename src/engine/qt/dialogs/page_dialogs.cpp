@@ -13,64 +13,58 @@
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/browser/main_frame.h"
-#include "engine/qt/callbacks/pending_answer.h"
+#include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
 namespace {
 
+struct DialogReply {
+  bool accepted = false;
+  QString input;
+};
+
 class DialogAnswer : public CefJSDialogCallback {
  public:
-  void Continue(bool success, const CefString& userInput) override {
-    if (!pending_.Settle()) return;
-    accepted_ = success;
-    input_ = ToQString(userInput);
-  }
-  bool Wait() {
-    pending_.Wait();
-    return accepted_;
-  }
-  const QString& Input() const { return input_; }
+  explicit DialogAnswer(std::unique_ptr<OnceReply<DialogReply>> reply) : reply_(std::move(reply)) {}
+  void Continue(bool success, const CefString& userInput) override { reply_->Give({success, ToQString(userInput)}); }
 
  private:
-  PendingAnswer pending_;
-  bool accepted_ = false;
-  QString input_;
+  std::unique_ptr<OnceReply<DialogReply>> reply_;
   IMPLEMENT_REFCOUNTING(DialogAnswer);
 };
 
-// Null when the standard dialog should run.
-CefRefPtr<DialogAnswer> AskHandler(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin,
-                                   cef_jsdialog_type_t type, const QString& message, const QString& defaultText) {
+// The handler's answer, once it has come; none when the standard dialog should run.
+std::optional<DialogReply> AskHandler(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin,
+                                      cef_jsdialog_type_t type, const QString& message, const QString& defaultText) {
   CefRefPtr<CefJSDialogHandler> handler = browser->HandlerOf(&CefClient::GetJSDialogHandler);
-  if (!handler) return nullptr;
-  CefRefPtr<DialogAnswer> answer(new DialogAnswer);
+  if (!handler) return std::nullopt;
+  AwaitedReply<DialogReply> awaited;
   bool suppress = false;
-  const bool handled = handler->OnJSDialog(browser.get(), FromQString(origin.toString()), CefString(), type,
-                                           FromQString(message), FromQString(defaultText), answer, suppress);
-  if (suppress) {
-    answer->Continue(false, CefString());
-    return answer;
+  bool handled = false;
+  {
+    CefRefPtr<DialogAnswer> answer(new DialogAnswer(awaited.Reply(DialogReply{})));
+    handled = handler->OnJSDialog(browser.get(), FromQString(origin.toString()), CefString(), type,
+                                  FromQString(message), FromQString(defaultText), answer, suppress);
+    if (suppress) answer->Continue(false, CefString());
   }
-  return handled ? answer : nullptr;
+  if (!handled && !suppress) return std::nullopt;
+  return awaited.Wait();
 }
 
 class FileChoice : public CefFileDialogCallback {
  public:
+  explicit FileChoice(std::unique_ptr<OnceReply<QStringList>> reply) : reply_(std::move(reply)) {}
   void Continue(const std::vector<CefString>& filePaths) override {
-    if (!pending_.Settle()) return;
-    for (const CefString& path : filePaths) paths_ << ToQString(path);
+    QStringList paths;
+    for (const CefString& path : filePaths) paths << ToQString(path);
+    reply_->Give(paths);
   }
-  void Cancel() override { pending_.Settle(); }
-  QStringList Wait() {
-    pending_.Wait();
-    return paths_;
-  }
+  void Cancel() override { reply_->Give({}); }
 
  private:
-  PendingAnswer pending_;
-  QStringList paths_;
+  std::unique_ptr<OnceReply<QStringList>> reply_;
   IMPLEMENT_REFCOUNTING(FileChoice);
 };
 
@@ -94,27 +88,22 @@ QString ChooserFolder() {
 
 void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& msg) {
   BrowserImpl::ModalScope modal(browser_.get());
-  if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_ALERT, msg, QString())) {
-    answer->Wait();
-    return;
-  }
+  if (AskHandler(browser_, origin, JSDIALOGTYPE_ALERT, msg, QString())) return;
   StandardMessage(browser_.get(), origin, msg, false);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl& origin, const QString& msg) {
   BrowserImpl::ModalScope modal(browser_.get());
-  if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_CONFIRM, msg, QString()))
-    return answer->Wait();
+  if (const auto reply = AskHandler(browser_, origin, JSDIALOGTYPE_CONFIRM, msg, QString())) return reply->accepted;
   return StandardMessage(browser_.get(), origin, msg, true);
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
                                    QString* result) {
   BrowserImpl::ModalScope modal(browser_.get());
-  if (CefRefPtr<DialogAnswer> answer = AskHandler(browser_, origin, JSDIALOGTYPE_PROMPT, msg, defaultValue)) {
-    const bool accepted = answer->Wait();
-    if (accepted && result) *result = answer->Input();
-    return accepted;
+  if (const auto reply = AskHandler(browser_, origin, JSDIALOGTYPE_PROMPT, msg, defaultValue)) {
+    if (reply->accepted && result) *result = reply->input;
+    return reply->accepted;
   }
   QInputDialog dialog;
   dialog.setWindowTitle(PageDialogTitle(origin, QLocale()));
@@ -134,9 +123,11 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
     for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
     const cef_file_dialog_mode_t cefMode = mode == FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
                                                                            : FILE_DIALOG_OPEN;
-    CefRefPtr<FileChoice> choice(new FileChoice);
-    if (handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get()))
-      return choice->Wait();
+    AwaitedReply<QStringList> awaited;
+    CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply({})));
+    const bool handled = handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get());
+    choice = nullptr;  // a choice the handler did not keep settles now, as cancelled
+    if (handled) return awaited.Wait();
   }
   QFileDialog dialog(nullptr, QString(), ChooserFolder());
   if (mode == FileSelectUploadFolder) {

@@ -5,35 +5,24 @@
 #include "engine/cef_request_handler.h"
 #include "engine/core/qt_strings.h"
 #include "engine/qt/browser/browser_page.h"
-#include "engine/qt/callbacks/pending_answer.h"
+#include "engine/qt/callbacks/once_reply.h"
 
 namespace engine {
 
 namespace {
 
+using Login = std::optional<std::pair<QString, QString>>;
+
 class Credentials : public CefAuthCallback {
  public:
+  explicit Credentials(std::unique_ptr<OnceReply<Login>> reply) : reply_(std::move(reply)) {}
   void Continue(const CefString& username, const CefString& password) override {
-    if (!pending_.Settle()) return;
-    given_ = true;
-    user_ = ToQString(username);
-    password_ = ToQString(password);
+    reply_->Give(std::make_pair(ToQString(username), ToQString(password)));
   }
-  void Cancel() override { pending_.Settle(); }
-  // False when the handler cancelled.
-  bool Wait(QAuthenticator& authenticator) {
-    pending_.Wait();
-    if (!given_) return false;
-    authenticator.setUser(user_);
-    authenticator.setPassword(password_);
-    return true;
-  }
+  void Cancel() override { reply_->Give(std::nullopt); }
 
  private:
-  PendingAnswer pending_;
-  bool given_ = false;
-  QString user_;
-  QString password_;
+  std::unique_ptr<OnceReply<Login>> reply_;
   IMPLEMENT_REFCOUNTING(Credentials);
 };
 
@@ -43,12 +32,20 @@ void BrowserPage::AnswerSignIn(const QUrl& url, QAuthenticator* authenticator, b
   CefRefPtr<CefRequestHandler> handler = browser_->HandlerOf(&CefClient::GetRequestHandler);
   if (handler) {
     BrowserImpl::ModalScope modal(browser_.get());
-    CefRefPtr<Credentials> credentials(new Credentials);
+    AwaitedReply<Login> awaited;
+    CefRefPtr<Credentials> credentials(new Credentials(awaited.Reply(std::nullopt)));
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-    if (handler->GetAuthCredentials(browser_.get(), browser_->GetMainFrame(), isProxy, FromQString(host), port,
-                                    FromQString(authenticator->realm()), CefString(), credentials.get()) &&
-        credentials->Wait(*authenticator))
-      return;
+    const bool handled = handler->GetAuthCredentials(browser_.get(), browser_->GetMainFrame(), isProxy,
+                                                     FromQString(host), port, FromQString(authenticator->realm()),
+                                                     CefString(), credentials.get());
+    credentials = nullptr;  // credentials the handler did not keep settle now, as cancelled
+    if (handled) {
+      if (const Login login = awaited.Wait()) {
+        authenticator->setUser(login->first);
+        authenticator->setPassword(login->second);
+        return;
+      }
+    }
   }
   // A null authenticator cancels: no retries with empty credentials that could lock the account.
   *authenticator = QAuthenticator();

@@ -8,36 +8,31 @@ namespace engine {
 
 namespace {
 
-// Each callback answers once; an unanswered request is refused when the callback goes.
 class QuotaCallback : public CefQuotaCallback {
  public:
-  explicit QuotaCallback(QWebEngineQuotaRequest request) : request_(std::move(request)) {}
-  ~QuotaCallback() override { Answer(false); }
-  void Continue(bool allow) override { Answer(allow); }
-  void Cancel() override { Answer(false); }
+  explicit QuotaCallback(QWebEngineQuotaRequest request)
+      : reply_(false, [request = std::move(request)](bool allow) mutable {
+          if (allow)
+            request.accept();
+          else
+            request.reject();
+        }) {}
+  void Continue(bool allow) override { reply_.Give(allow); }
+  void Cancel() override { reply_.Give(false); }
 
  private:
-  void Answer(bool allow) {
-    if (answered_) return;
-    answered_ = true;
-    if (allow)
-      request_.accept();
-    else
-      request_.reject();
-  }
-  QWebEngineQuotaRequest request_;
-  bool answered_ = false;
+  OnceReply<bool> reply_;
   IMPLEMENT_REFCOUNTING(QuotaCallback);
 };
 
 class GeolocationCallback : public CefGeolocationCallback {
  public:
   GeolocationCallback(QWebEnginePage* page, const QUrl& origin)
-      : once_(page, FeatureAnswer(origin, QWebEnginePage::Geolocation)) {}
-  void Continue(bool allow) override { once_.Answer(allow); }
+      : reply_(PageReply(page, FeatureAnswer(origin, QWebEnginePage::Geolocation))) {}
+  void Continue(bool allow) override { reply_->Give(allow); }
 
  private:
-  PageAnswerOnce once_;
+  std::unique_ptr<OnceReply<bool>> reply_;
   IMPLEMENT_REFCOUNTING(GeolocationCallback);
 };
 
@@ -48,7 +43,13 @@ int NextGeolocationRequestId() {
 
 }  // namespace
 
-PageAnswerOnce::Apply FeatureAnswer(const QUrl& origin, QWebEnginePage::Feature feature) {
+std::unique_ptr<OnceReply<bool>> PageReply(QWebEnginePage* page, PageAnswer apply) {
+  return std::make_unique<OnceReply<bool>>(false, [page = QPointer<QWebEnginePage>(page), apply](bool allowed) {
+    if (page) apply(page, allowed);
+  });
+}
+
+PageAnswer FeatureAnswer(const QUrl& origin, QWebEnginePage::Feature feature) {
   return [origin, feature](QWebEnginePage* page, bool allowed) {
     page->setFeaturePermission(origin, feature,
                                allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);

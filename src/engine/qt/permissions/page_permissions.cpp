@@ -17,11 +17,11 @@ using Decide = void (*)(BrowserPage* page, const QUrl& origin, Feature feature);
 // The client's answer to one request, applied when it comes.
 class PromptAnswer : public CefPermissionPromptCallback {
  public:
-  PromptAnswer(QWebEnginePage* page, PageAnswerOnce::Apply apply) : once_(page, std::move(apply)) {}
-  void Continue(cef_permission_request_result_t result) override { once_.Answer(result == CEF_PERMISSION_RESULT_ACCEPT); }
+  PromptAnswer(QWebEnginePage* page, PageAnswer apply) : reply_(PageReply(page, std::move(apply))) {}
+  void Continue(cef_permission_request_result_t result) override { reply_->Give(result == CEF_PERMISSION_RESULT_ACCEPT); }
 
  private:
-  PageAnswerOnce once_;
+  std::unique_ptr<OnceReply<bool>> reply_;
   IMPLEMENT_REFCOUNTING(PromptAnswer);
 };
 
@@ -31,7 +31,7 @@ uint64_t NextPromptId() {
 }
 
 // Asks the client's permission handler; without one, or when it leaves the question, the answer is no.
-void AskTheClient(BrowserPage* page, const QUrl& origin, uint32_t permissions, PageAnswerOnce::Apply apply) {
+void AskTheClient(BrowserPage* page, const QUrl& origin, uint32_t permissions, PageAnswer apply) {
   CefRefPtr<BrowserImpl> browser = page->Browser();
   CefRefPtr<CefPermissionHandler> handler = browser->HandlerOf(&CefClient::GetPermissionHandler);
   CefRefPtr<CefPermissionPromptCallback> answer(new PromptAnswer(page, std::move(apply)));

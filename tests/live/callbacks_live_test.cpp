@@ -1,0 +1,69 @@
+#include <QTimer>
+
+#include "engine/cef_jsdialog_handler.h"
+#include "engine/cef_life_span_handler.h"
+#include "engine/core/qt_strings.h"
+#include "live_support.h"
+
+using namespace live;
+
+namespace {
+
+// A client whose page dialogs are "handled" by a handler that never answers: it keeps nothing, or keeps the
+// callback a while and then lets it go.
+class SilentDialogs : public CefClient, public CefLifeSpanHandler, public CefJSDialogHandler {
+ public:
+  explicit SilentDialogs(int keepMs) : keepMs_(keepMs) {}
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+  void OnAfterCreated(CefRefPtr<CefBrowser> created) override { browser = created; }
+  bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, const CefString&, cef_jsdialog_type_t, const CefString&,
+                  const CefString&, CefRefPtr<CefJSDialogCallback> callback, bool&) override {
+    ++asked;
+    if (keepMs_ > 0) {
+      kept = callback;
+      QTimer::singleShot(keepMs_, [this] { kept = nullptr; });
+    }
+    return true;
+  }
+  CefRefPtr<CefBrowser> browser;
+  CefRefPtr<CefJSDialogCallback> kept;
+  int asked = 0;
+
+ private:
+  const int keepMs_;
+  IMPLEMENT_REFCOUNTING(SilentDialogs);
+};
+
+LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(hwnd, msg, wParam, lParam); }
+
+// The page goes on with the safe answer (refused, no text) whether the handler kept the callback or not.
+TEST(CallbacksLive, ADialogHandlerThatNeverAnswersLetsThePageGoOnWithTheDefault) {
+  WNDCLASSEXW cls;
+  cls.lpfnWndProc = HostProc;
+  cls.lpszClassName = L"SILENTHOST";
+  RegisterClassExW(&cls);
+  for (const int keepMs : {0, 300}) {
+    SCOPED_TRACE(keepMs ? "kept, then dropped" : "kept nothing");
+    HWND host = CreateWindowExW(0, L"SILENTHOST", L"silent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                                nullptr, nullptr, LiveModule(), nullptr);
+    ASSERT_NE(host, nullptr);
+    CefRefPtr<SilentDialogs> client(new SilentDialogs(keepMs));
+    CefWindowInfo info;
+    info.SetAsChild(host, RECT{0, 0, 400, 300});
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), engine::FromQString(Origin() + "/demo/browser.html"),
+                                              CefBrowserSettings(), nullptr));
+    ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
+    engine::BrowserImpl* browser = Impl(client->browser);
+    Load(browser, "/demo/browser.html");
+    Js(browser, "setTimeout(function () {"
+                "  var seen = [confirm('ship?'), prompt('note', 'x')]; alert('done'); window.seen = seen;"
+                "}, 0); 1");
+    ASSERT_TRUE(WaitFor([&] { return Js(browser, "JSON.stringify(window.seen || null)").toString() != "null"; }));
+    EXPECT_EQ(Js(browser, "JSON.stringify(window.seen)").toString().toStdString(), "[false,null]");
+    EXPECT_EQ(client->asked, 3);
+    DestroyWindow(host);
+  }
+}
+
+}  // namespace
