@@ -153,6 +153,13 @@ struct CefSettings {
   int multi_threaded_message_loop = 0;
   int windowless_rendering_enabled = 0;
   CefString cache_path;
+  // How the program names itself to the desktop: its id (its desktop entry and icon, the toolkit's
+  // application name) and the name people read (the sender of its notifications). Empty: the
+  // executable's name for both.
+  CefString application_id;
+  CefString application_name;
+  // The label of a notification's default action, where the desktop shows one; empty: Chromium's.
+  CefString notification_action_label;
 };
 
 struct CefMainArgs {

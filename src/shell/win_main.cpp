@@ -1,6 +1,7 @@
 // The entry point of every process: sub-processes hand over to the engine at once.
 #include "app/shell_app.h"
 #include "client/startup_directory.h"
+#include "shell/engine_settings.h"
 #include "shell/main_window.h"
 
 int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int cmdShow) {
@@ -12,10 +13,8 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int cmdShow) {
 
   CaptureStartupDirectory();
 
-  CefSettings settings;
-  settings.no_sandbox = true;
   // A failed initialisation is not reported; start-up goes on.
-  CefInitialize(mainArgs, settings, app.get(), nullptr);
+  CefInitialize(mainArgs, EngineSettings(), app.get(), nullptr);
 
   RegisterFrameClass(instance);
   if (!CreateFrameWindow(instance, cmdShow)) return 0;

@@ -12,6 +12,7 @@
 #include "live_support.h"
 #include "private_bus.h"
 #include "platform/qt/platform_window.h"
+#include "shell/engine_settings.h"
 #include "site.h"
 
 namespace {
@@ -54,9 +55,7 @@ int main(int argc, char** argv) {
   live::PrivateBus bus;
 
   CaptureStartupDirectory();
-  CefSettings settings;
-  settings.no_sandbox = true;
-  if (!CefInitialize(CefMainArgs(&module), settings, app.get(), nullptr)) {
+  if (!CefInitialize(CefMainArgs(&module), EngineSettings(), app.get(), nullptr)) {
     // Without the engine every test would fail on a missing window; one plain line says why instead.
     std::fprintf(stderr, "live tests: the engine did not start (the reason is above); they need a display\n");
     bus.Stop();

@@ -75,7 +75,8 @@ void Raise(QWidget* window) {
 
 namespace engine {
 
-DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile) : profile_(profile) {
+DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile, Names names)
+    : profile_(profile), names_(std::move(names)) {
   qDBusRegisterMetaType<ImageData>();
   profile_.setNotificationPresenter(
       [this](std::unique_ptr<QWebEngineNotification> notification) { Present(std::move(notification)); });
@@ -125,12 +126,12 @@ void DesktopNotifications::Send(QWebEngineNotification* notification, uint repla
     return;
   }
   QVariantMap hints;
-  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("merchpane"));
+  hints.insert(QStringLiteral("desktop-entry"), names_.applicationId);
   if (!notification->icon().isNull())
     hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData{notification->icon()}));
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  call << QStringLiteral("商家客户端") << replaces << QStringLiteral("merchpane") << notification->title()
-       << notification->message() << QStringList{kDefaultAction, QStringLiteral("查看")} << hints << -1;
+  call << names_.applicationName << replaces << names_.applicationId << notification->title()
+       << notification->message() << QStringList{kDefaultAction, names_.actionLabel} << hints << -1;
   // Asked without waiting: the desktop's answer must not hold the pages up.
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, notification] {

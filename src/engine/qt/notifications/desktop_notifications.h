@@ -16,7 +16,13 @@ class DesktopNotifications : public QObject {
 
  public:
   // Shows the notifications of every page of |profile| from now on.
-  explicit DesktopNotifications(QWebEngineProfile& profile);
+  // How the program's notifications are signed and what their default action is called.
+  struct Names {
+    QString applicationId;  // the desktop entry and icon
+    QString applicationName;
+    QString actionLabel;
+  };
+  DesktopNotifications(QWebEngineProfile& profile, Names names);
   ~DesktopNotifications() override;
 
  private slots:
@@ -37,6 +43,7 @@ class DesktopNotifications : public QObject {
   bool Listening();
 
   QWebEngineProfile& profile_;
+  const Names names_;
   // By the desktop's id; one still waiting for its id, by itself.
   std::map<uint, Shown> shown_;
   std::map<QWebEngineNotification*, Shown> waiting_;

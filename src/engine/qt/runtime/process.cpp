@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/desktop_environment.h"
 #include "engine/qt/downloads/download_bridge.h"
 #include "engine/qt/runtime/process_layout.h"
@@ -44,6 +45,12 @@ class NoCustomSchemes : public CefSchemeRegistrar {
   bool AddCustomScheme(const CefString&, bool, bool, bool) override { return false; }
   IMPLEMENT_REFCOUNTING(NoCustomSchemes);
 };
+
+// The executable's own name, as messages and the desktop know it without being told otherwise.
+std::string ProgramName(const CefMainArgs& args) {
+  const char* path = args.instance && args.instance->argc > 0 ? args.instance->argv[0] : nullptr;
+  return path ? QFileInfo(QString::fromLocal8Bit(path)).fileName().toStdString() : std::string();
+}
 
 bool IsSubProcess(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -98,7 +105,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   if (runtime.application || !args.instance) return false;
   // The toolkit aborts the process when it finds no display; say why and let start-up fail instead.
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
-    std::fprintf(stderr, "merchpane: %s\n", problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName(args).c_str(), problem.c_str());
     return false;
   }
 
@@ -118,7 +125,9 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
 
   engine::PrintService::RegisterScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QCoreApplication::setApplicationName(QStringLiteral("merchpane"));
+  const QString id = settings.application_id.empty() ? QString::fromStdString(ProgramName(args))
+                                                     : engine::ToQString(settings.application_id);
+  QCoreApplication::setApplicationName(id);
   runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
   runtime.application->setQuitOnLastWindowClosed(false);
   InstallTranslations(*runtime.application);
@@ -136,7 +145,13 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   ConfigureProfile(*runtime.profile);
   engine::ConnectDownloads(*runtime.profile);
   runtime.printing = std::make_unique<engine::PrintService>(*runtime.profile);
-  runtime.notifications = std::make_unique<engine::DesktopNotifications>(*runtime.profile);
+  runtime.notifications = std::make_unique<engine::DesktopNotifications>(
+      *runtime.profile,
+      engine::DesktopNotifications::Names{
+          id, settings.application_name.empty() ? id : engine::ToQString(settings.application_name),
+          // Chromium's own label for the default action on this desktop.
+          settings.notification_action_label.empty() ? QStringLiteral("Activate")
+                                                     : engine::ToQString(settings.notification_action_label)});
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
 
   if (app) {
