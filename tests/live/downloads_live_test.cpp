@@ -6,6 +6,12 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <QWebEngineDownloadRequest>
+
+#include "engine/cef_download_handler.h"
+#include "engine/cef_life_span_handler.h"
+#include "engine/core/qt_strings.h"
+#include "engine/qt/runtime/runtime.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -96,6 +102,68 @@ TEST(DownloadsLive, PagesRunOnUnderTheSaveDialogAndTheFileLandsWholeWhereChosen)
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), Pattern(64 * 1024));
   EXPECT_TRUE(QDir(Documents()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A client that saves every download where it proposes, through the save dialog, and notes what each update
+// says of it.
+class DownloadRecorder : public CefClient, public CefLifeSpanHandler, public CefDownloadHandler {
+ public:
+  explicit DownloadRecorder(QString target) : target_(std::move(target)) {}
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
+  void OnAfterCreated(CefRefPtr<CefBrowser> created) override { browser = created; }
+  void OnBeforeDownload(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem>, const CefString&,
+                        CefRefPtr<CefBeforeDownloadCallback> callback) override {
+    callback->Continue(engine::FromQString(target_), true);
+  }
+  void OnDownloadUpdated(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem> item,
+                         CefRefPtr<CefDownloadItemCallback>) override {
+    if (!item->IsComplete() || !completePath.isEmpty()) return;
+    completePath = engine::ToQString(item->GetFullPath());
+    sizeThereAtComplete = QFile(completePath).size();
+  }
+  CefRefPtr<CefBrowser> browser;
+  QString completePath;
+  qint64 sizeThereAtComplete = -1;
+
+ private:
+  const QString target_;
+  IMPLEMENT_REFCOUNTING(DownloadRecorder);
+};
+
+LRESULT RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// "Complete" is said once the file is whole where the client is told it is, and the engine's request goes then.
+TEST(DownloadsLive, ADownloadIsCompleteOnceItsFileIsWholeWhereTheClientIsTold) {
+  WNDCLASSEXW cls;
+  cls.lpfnWndProc = RecorderProc;
+  cls.lpszClassName = L"DOWNLOADHOST";
+  RegisterClassExW(&cls);
+  HWND host = CreateWindowExW(0, L"DOWNLOADHOST", L"downloads", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                              nullptr, nullptr, LiveModule(), nullptr);
+  ASSERT_NE(host, nullptr);
+  QDir().mkpath(Documents());
+  const QString target = Documents() + QStringLiteral("/月度报表.xlsx");
+  CefRefPtr<DownloadRecorder> client(new DownloadRecorder(target));
+  CefWindowInfo info;
+  info.SetAsChild(host, RECT{0, 0, 400, 300});
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), engine::FromQString(Origin() + "/demo/downloads.html"),
+                                            CefBrowserSettings(), nullptr));
+  ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
+  DialogWatcher watcher({"accept"});
+  Impl(client->browser)->Page()->load(QUrl(Origin() + "/downloads/report"));
+  ASSERT_TRUE(WaitFor([&] { return !client->completePath.isEmpty(); }));
+  EXPECT_EQ(client->completePath.toStdString(), target.toStdString());
+  EXPECT_EQ(client->sizeThereAtComplete, 64 * 1024);
+  EXPECT_TRUE(WaitFor([] { return engine::Profile()->findChildren<QWebEngineDownloadRequest*>().isEmpty(); }))
+      << "the engine's request is kept after the download has settled";
+  DestroyWindow(host);
 }
 
 }  // namespace

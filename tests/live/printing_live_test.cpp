@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "engine/qt/printing/print_service.h"
+#include "engine/qt/runtime/runtime.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -126,6 +128,32 @@ TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
     last = at;
   }
   EXPECT_GE(PdfPages(pdf).second, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// A print that cannot be written is told to the merchant over the window, from a page's print() and from
+// the page printed as it stands.
+TEST(PrintingLive, APrintThatCannotBeWrittenIsToldToTheMerchant) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print.html");
+  const QString unwritable = WorkDir() + "/no-such-folder/sheet.pdf";
+  for (const bool fromPage : {true, false}) {
+    SCOPED_TRACE(fromPage ? "the page's print()" : "the page as it stands");
+    DialogWatcher watcher({"pdf:" + unwritable, "OK"});
+    if (fromPage)
+      Js(main, "document.getElementById('swap').click()");
+    else
+      engine::Printing()->PrintLivePage(main);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "the merchant was not told";
+    ASSERT_EQ(watcher.SeenDialogs().size(), 2u);
+    EXPECT_EQ(watcher.SeenDialogs()[1].kind.toStdString(), "box");
+    EXPECT_TRUE(watcher.SeenDialogs()[1].text.startsWith("Printing failed")) << watcher.SeenDialogs()[1].text.toStdString();
+    EXPECT_FALSE(QFile::exists(unwritable));
+  }
 }
 
 }  // namespace

@@ -83,4 +83,9 @@ QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale) 
   return filters;
 }
 
+QString PrintFailedText(const QLocale& locale) {
+  return locale.language() == QLocale::Chinese ? QStringLiteral("打印失败：文档未能写入或发送到打印机。")
+                                               : QStringLiteral("Printing failed: the document could not be written or sent to the printer.");
+}
+
 }  // namespace engine

@@ -18,4 +18,8 @@ QString PageDialogTitle(const QUrl& origin, const QLocale& locale);
 // files last. Only "all files" for an empty list.
 QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale);
 
+// What the merchant is told when a print could not be written or sent: Chinese for a Chinese locale, English
+// otherwise.
+QString PrintFailedText(const QLocale& locale);
+
 }  // namespace engine

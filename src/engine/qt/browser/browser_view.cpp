@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "engine/cef_drag_handler.h"
+#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -35,7 +36,12 @@ BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
   // Keys the page leaves unhandled come back to the view's parent.
   if (parent) parent->installEventFilter(this);
   // A page's own print() asks for the dialog; it opens once the engine's call has returned.
-  connect(this, &QWebEngineView::printRequested, this, &BrowserView::PrintPage, Qt::QueuedConnection);
+  connect(
+      this, &QWebEngineView::printRequested, this,
+      [this] {
+        if (browser_ && Printing()) Printing()->PrintLivePage(browser_);
+      },
+      Qt::QueuedConnection);
 }
 
 void BrowserView::dragEnterEvent(QDragEnterEvent* event) {

@@ -20,12 +20,13 @@ struct MenuItem {
 };
 
 class BrowserView : public QWebEngineView {
+  // A type of its own to the toolkit: looking for browser views finds these, not every web view.
+  Q_OBJECT
+
  public:
   explicit BrowserView(QWidget* parent);
   void SetBrowser(BrowserImpl* browser) { browser_ = browser; }
   BrowserImpl* Browser() const { return browser_; }
-  // The print dialog for this view's page, then the print.
-  void PrintPage();
   // The page's element fills the window, or the window returns to how it was.
   void SetFullScreen(bool on);
   // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
@@ -45,7 +46,6 @@ class BrowserView : public QWebEngineView {
   BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
   QPointer<QWidget> watchedProxy_;
   bool hadProxy_ = false;
-  bool printing_ = false;
   std::optional<Qt::WindowStates> stateBeforeFullScreen_;
   WebNodeSweep nodeSweep_{this};
   KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};

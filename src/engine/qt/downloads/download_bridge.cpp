@@ -1,7 +1,6 @@
 #include "engine/qt/downloads/download_bridge.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
@@ -9,79 +8,50 @@
 #include "engine/cef_download_handler.h"
 #include "engine/core/suggested_name.h"
 #include "engine/qt/browser/browser_page.h"
-#include "engine/qt/browser/browser_view.h"
-#include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/browser/main_frame.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/dialogs/save_dialog.h"
 #include "engine/qt/downloads/partial_download.h"
+#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
 namespace {
 
-class DownloadItem : public CefDownloadItem {
- public:
-  explicit DownloadItem(QWebEngineDownloadRequest* request) : request_(request) {}
-  bool IsInProgress() override { return request_ && request_->state() == QWebEngineDownloadRequest::DownloadInProgress; }
-  bool IsComplete() override { return request_ && request_->state() == QWebEngineDownloadRequest::DownloadCompleted; }
-  bool IsCanceled() override { return request_ && request_->state() == QWebEngineDownloadRequest::DownloadCancelled; }
-  int64_t GetReceivedBytes() override { return request_ ? request_->receivedBytes() : 0; }
-  int64_t GetTotalBytes() override { return request_ ? request_->totalBytes() : -1; }
-  CefString GetFullPath() override {
-    return request_ ? FromQString(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()))
-                    : CefString();
-  }
-  CefString GetSuggestedFileName() override {
-    return request_ ? FromQString(SafeSuggestedName(request_->suggestedFileName())) : CefString();
-  }
+using State = QWebEngineDownloadRequest::DownloadState;
 
- private:
-  QPointer<QWebEngineDownloadRequest> request_;
-  IMPLEMENT_REFCOUNTING(DownloadItem);
+// What the client is told of one download. Kept apart from the engine's request, which goes once the
+// download has settled.
+struct DownloadRecord {
+  QString suggested;
+  QString target;  // where the file goes; empty until that is known
+  State state = QWebEngineDownloadRequest::DownloadRequested;
+  qint64 received = 0;
+  qint64 total = -1;
+  bool awaitingMove = false;  // finished into a partial file that is not in its place yet
+  bool moveFailed = false;
 };
 
-class BeforeDownloadCallback : public CefBeforeDownloadCallback {
+class DownloadItem : public CefDownloadItem {
  public:
-  BeforeDownloadCallback(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser)
-      : request_(request), browser_(std::move(browser)) {}
-
-  void Continue(const CefString& downloadPath, bool showDialog) override {
-    if (answered_ || !request_) return;
-    answered_ = true;
-    QString target = ToQString(downloadPath);
-    if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
-    // Pages keep running while the merchant chooses: the file comes in meanwhile.
-    if (showDialog && TheRuntime().downloads && TheRuntime().downloads->SaveAfterAsking(request_, browser_, target)) return;
-    if (showDialog) target = AskWhere(target);
-    if (!request_) return;
-    if (target.isEmpty()) {
-      request_->cancel();
-      return;
-    }
-    // Directory and bare name are always set: the raw suggestion may climb out.
-    const QFileInfo chosen(target);
-    request_->setDownloadDirectory(chosen.absolutePath());
-    request_->setDownloadFileName(chosen.fileName());
-    request_->accept();
+  explicit DownloadItem(std::shared_ptr<const DownloadRecord> record) : record_(std::move(record)) {}
+  bool IsInProgress() override {
+    return record_->state == QWebEngineDownloadRequest::DownloadInProgress ||
+           (record_->state == QWebEngineDownloadRequest::DownloadCompleted && record_->awaitingMove);
   }
-  bool Answered() const { return answered_; }
+  // Complete only once the file is whole where the client was told it goes.
+  bool IsComplete() override {
+    return record_->state == QWebEngineDownloadRequest::DownloadCompleted && !record_->awaitingMove &&
+           !record_->moveFailed;
+  }
+  bool IsCanceled() override { return record_->state == QWebEngineDownloadRequest::DownloadCancelled; }
+  int64_t GetReceivedBytes() override { return record_->received; }
+  int64_t GetTotalBytes() override { return record_->total; }
+  CefString GetFullPath() override { return FromQString(record_->target); }
+  CefString GetSuggestedFileName() override { return FromQString(record_->suggested); }
 
  private:
-  // The standard save dialog, inside the engine's call, where no partial file can be placed; empty when
-  // the person cancels.
-  QString AskWhere(const QString& proposal) {
-    BrowserImpl::ModalScope modal(browser_.get());
-    QFileDialog dialog(nullptr, QString(), proposal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (ExecOver(dialog, browser_->View()) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-  }
-
-  QPointer<QWebEngineDownloadRequest> request_;
-  CefRefPtr<BrowserImpl> browser_;
-  bool answered_ = false;
-  IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
+  std::shared_ptr<const DownloadRecord> record_;
+  IMPLEMENT_REFCOUNTING(DownloadItem);
 };
 
 class DownloadItemCallback : public CefDownloadItemCallback {
@@ -96,15 +66,105 @@ class DownloadItemCallback : public CefDownloadItemCallback {
   IMPLEMENT_REFCOUNTING(DownloadItemCallback);
 };
 
-void ReportUpdates(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
-                   CefRefPtr<CefDownloadHandler> handler, CefRefPtr<CefDownloadItem> item) {
-  CefRefPtr<CefDownloadItemCallback> callback(new DownloadItemCallback(request));
-  const auto update = [browser, handler, item, callback] {
-    handler->OnDownloadUpdated(browser.get(), item, callback);
-  };
-  QObject::connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, request, update);
-  QObject::connect(request, &QWebEngineDownloadRequest::stateChanged, request, update);
-}
+// One download from the engine's request until it has settled: the client's decision, its updates, and the
+// request given back once nothing more can happen to it.
+class DownloadJob : public QObject {
+ public:
+  DownloadJob(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, CefRefPtr<CefDownloadHandler> handler)
+      : QObject(request),
+        request_(request),
+        browser_(std::move(browser)),
+        handler_(std::move(handler)),
+        record_(std::make_shared<DownloadRecord>()),
+        item_(new DownloadItem(record_)),
+        callback_(new DownloadItemCallback(request)) {
+    // The name Chromium takes from the response (its Content-Disposition, else its address), cleaned here;
+    // not the toolkit's download name, which is numbered against the Downloads folder.
+    record_->suggested = SafeSuggestedName(request->suggestedFileName());
+  }
+
+  CefRefPtr<CefDownloadItem> Item() const { return item_; }
+  const QString& Suggested() const { return record_->suggested; }
+
+  // The client's answer, inside the engine's call: an answer given later finds the download cancelled.
+  void Decide(QString target, bool showDialog) {
+    if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
+    // Pages keep running while the merchant chooses: the file comes in meanwhile.
+    if (showDialog && TheRuntime().downloads &&
+        TheRuntime().downloads->SaveAfterAsking(request_, browser_, target, Outcome())) {
+      record_->awaitingMove = true;
+      return Follow();
+    }
+    if (showDialog) target = AskSavePath(target, browser_);
+    if (!request_) return;
+    if (target.isEmpty()) return request_->cancel();
+    // Directory and bare name are always set: the raw suggestion may climb out.
+    const QFileInfo chosen(target);
+    request_->setDownloadDirectory(chosen.absolutePath());
+    request_->setDownloadFileName(chosen.fileName());
+    record_->target = chosen.absoluteFilePath();
+    request_->accept();
+    Follow();
+  }
+
+ private:
+  SaveOutcome Outcome() {
+    QPointer<DownloadJob> self(this);
+    return SaveOutcome{[record = record_](const QString& target) { record->target = target; },
+                       [self, record = record_](bool placed) {
+                         record->awaitingMove = false;
+                         record->moveFailed = !placed;
+                         if (self) self->Update();
+                       }};
+  }
+
+  void Follow() {
+    if (!request_ || request_->state() == QWebEngineDownloadRequest::DownloadCancelled) return Settle();
+    connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &DownloadJob::Update);
+    connect(request_, &QWebEngineDownloadRequest::stateChanged, this, &DownloadJob::Update);
+  }
+
+  void Update() {
+    if (request_) {
+      record_->state = request_->state();
+      record_->received = request_->receivedBytes();
+      record_->total = request_->totalBytes();
+    }
+    handler_->OnDownloadUpdated(browser_.get(), item_, callback_);
+    const bool finished = record_->state == QWebEngineDownloadRequest::DownloadCompleted ||
+                          record_->state == QWebEngineDownloadRequest::DownloadCancelled ||
+                          record_->state == QWebEngineDownloadRequest::DownloadInterrupted;
+    if (finished && !record_->awaitingMove) Settle();
+  }
+
+  // Nothing more can happen to the download: the engine's request, and this job with it, go.
+  void Settle() {
+    if (request_) request_->deleteLater();
+  }
+
+  QPointer<QWebEngineDownloadRequest> request_;
+  CefRefPtr<BrowserImpl> browser_;
+  CefRefPtr<CefDownloadHandler> handler_;
+  std::shared_ptr<DownloadRecord> record_;
+  CefRefPtr<CefDownloadItem> item_;
+  CefRefPtr<CefDownloadItemCallback> callback_;
+};
+
+class BeforeDownloadCallback : public CefBeforeDownloadCallback {
+ public:
+  explicit BeforeDownloadCallback(QPointer<DownloadJob> job) : job_(std::move(job)) {}
+  void Continue(const CefString& downloadPath, bool showDialog) override {
+    if (answered_ || !job_) return;
+    answered_ = true;
+    job_->Decide(ToQString(downloadPath), showDialog);
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  QPointer<DownloadJob> job_;
+  bool answered_ = false;
+  IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
+};
 
 void OnDownloadRequested(QWebEngineDownloadRequest* request) {
   auto* page = dynamic_cast<BrowserPage*>(request->page());
@@ -112,20 +172,17 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request) {
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
   if (!handler) {
     request->cancel();
+    request->deleteLater();
     return;
   }
-  // Decided inside the signal: an answer given later finds the download cancelled.
-  CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(request, browser));
-  CefRefPtr<CefDownloadItem> item(new DownloadItem(request));
-  // The name Chromium takes from the response (its Content-Disposition, else its address), cleaned here;
-  // not the toolkit's download name, which is numbered against the Downloads folder.
-  const QString suggested = SafeSuggestedName(request->suggestedFileName());
-  handler->OnBeforeDownload(browser.get(), item, FromQString(suggested), callback.get());
+  auto* job = new DownloadJob(request, browser, handler);
+  CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(job));
+  handler->OnBeforeDownload(browser.get(), job->Item(), FromQString(job->Suggested()), callback.get());
+  // Not answered inside the call: cancelled, as the handler's contract says.
   if (!callback->Answered()) {
     request->cancel();
-    return;
+    request->deleteLater();
   }
-  if (request->state() != QWebEngineDownloadRequest::DownloadCancelled) ReportUpdates(request, browser, handler, item);
 }
 
 }  // namespace

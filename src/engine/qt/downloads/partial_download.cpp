@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 #include <optional>
 
-#include "engine/qt/browser/browser_view.h"
-#include "engine/qt/dialogs/dialog_over.h"
+#include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/dialogs/save_dialog.h"
 #include "engine/qt/runtime/runtime.h"
 
 namespace engine {
@@ -23,13 +22,16 @@ QString PartialPath(const QDir& folder, const QString& name) {
   }
 }
 
-// Moves a finished file to its chosen place; the dialog has already asked before replacing one.
-void MoveInto(const QString& from, const QString& to) {
-  if (from == to) return;
+// Moves a finished file to its chosen place; the dialog has already asked before replacing one. Whether
+// the file is there.
+bool MoveInto(const QString& from, const QString& to) {
+  if (from == to) return true;
   QFile::remove(to);
-  if (QFile::rename(from, to)) return;
+  if (QFile::rename(from, to)) return true;
   // Another file system: copied, then the partial file goes.
-  if (QFile::copy(from, to)) QFile::remove(from);
+  if (!QFile::copy(from, to)) return false;
+  QFile::remove(from);
+  return true;
 }
 
 }  // namespace
@@ -37,45 +39,39 @@ void MoveInto(const QString& from, const QString& to) {
 // One download waiting for its answer. Dropped unanswered it cancels: the safe answer.
 class PendingSave {
  public:
-  PendingSave(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, QString proposal, QString partial)
-      : request_(request), browser_(std::move(browser)), proposal_(std::move(proposal)), partial_(std::move(partial)) {}
-  ~PendingSave() {
-    if (!answered_) Answer(QString());
-  }
+  PendingSave(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, QString proposal, QString partial,
+              SaveOutcome outcome)
+      : request_(request),
+        browser_(std::move(browser)),
+        proposal_(std::move(proposal)),
+        partial_(std::move(partial)),
+        outcome_(std::move(outcome)),
+        reply_(QString(), [this](const QString& chosen) { Answer(chosen); }) {}
   PendingSave(const PendingSave&) = delete;
   PendingSave& operator=(const PendingSave&) = delete;
 
-  void Ask() {
-    QString chosen;
-    {
-      std::optional<BrowserImpl::ModalScope> modal;
-      QWidget* over = browser_ && !browser_->IsClosed() ? static_cast<QWidget*>(browser_->View()) : nullptr;
-      if (over) modal.emplace(browser_.get());
-      QFileDialog dialog(nullptr, QString(), proposal_);
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setFileMode(QFileDialog::AnyFile);
-      if (ExecOver(dialog, over) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        chosen = dialog.selectedFiles().first();
-    }
-    Answer(chosen);
-  }
+  void Ask() { reply_.Give(AskSavePath(proposal_, browser_)); }
 
  private:
   void Answer(const QString& chosen) {
-    answered_ = true;
     const QString partial = partial_;
-    QWebEngineDownloadRequest* request = request_;
+    QPointer<QWebEngineDownloadRequest> request = request_;
+    SaveOutcome outcome = outcome_;
+    outcome.chosen(chosen);
     if (chosen.isEmpty()) {
       if (request && !request->isFinished()) request->cancel();
       QFile::remove(partial);
+      outcome.settled(false);
       return;
     }
     // The file goes where it was chosen once the download has ended, now or later; a failed one leaves nothing.
-    const auto settle = [request, partial, chosen] {
-      if (!request || request->state() == QWebEngineDownloadRequest::DownloadCompleted)
-        MoveInto(partial, chosen);
-      else
-        QFile::remove(partial);
+    const auto settle = [request, partial, chosen, outcome] {
+      if (!request || request->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+        outcome.settled(MoveInto(partial, chosen));
+        return;
+      }
+      QFile::remove(partial);
+      outcome.settled(false);
     };
     if (!request || request->isFinished()) return settle();
     QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [request, settle] {
@@ -87,14 +83,16 @@ class PendingSave {
   CefRefPtr<BrowserImpl> browser_;
   QString proposal_;
   QString partial_;
-  bool answered_ = false;
+  SaveOutcome outcome_;
+  // Last, so that an answer never given (the program ending) is applied while the rest is still here.
+  OnceReply<QString> reply_;
 };
 
 PartialDownloads::PartialDownloads() = default;
 PartialDownloads::~PartialDownloads() = default;
 
 bool PartialDownloads::SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
-                                  const QString& proposal) {
+                                       const QString& proposal, SaveOutcome outcome) {
   const QFileInfo proposed(proposal);
   const QDir folder = proposed.absoluteDir();
   if (!folder.exists() || proposed.fileName().isEmpty()) return false;
@@ -102,7 +100,7 @@ bool PartialDownloads::SaveAfterAsking(QWebEngineDownloadRequest* request, CefRe
   request->setDownloadDirectory(folder.absolutePath());
   request->setDownloadFileName(QFileInfo(partial).fileName());
   request->accept();
-  waiting_.push_back(std::make_unique<PendingSave>(request, std::move(browser), proposal, partial));
+  waiting_.push_back(std::make_unique<PendingSave>(request, std::move(browser), proposal, partial, std::move(outcome)));
   // In the order the downloads began, once the engine's call has returned.
   if (!asking_) QTimer::singleShot(0, Profile(), [this] { AskNext(); });
   return true;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWebEngineDownloadRequest>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "engine/qt/browser/browser_impl.h"
@@ -11,6 +12,14 @@
 namespace engine {
 
 class PendingSave;
+
+// What becomes of a download saved after asking: |chosen| hears where it goes (empty: cancelled), then
+// |settled|, once the download has ended and its file was moved into place or removed, whether the file is
+// in place.
+struct SaveOutcome {
+  std::function<void(const QString& target)> chosen;
+  std::function<void(bool placed)> settled;
+};
 
 class PartialDownloads {
  public:
@@ -24,7 +33,8 @@ class PartialDownloads {
   // goes, in the standard save dialog over |browser|'s window, one dialog at a time. The finished file
   // takes the chosen name and folder; Cancel, or a dialog never answered, removes the partial file and
   // stops the download. False when the partial file cannot be placed; the request is then untouched.
-  bool SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, const QString& proposal);
+  bool SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, const QString& proposal,
+                       SaveOutcome outcome);
 
  private:
   void AskNext();

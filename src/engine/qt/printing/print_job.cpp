@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/dialog_texts.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/runtime/runtime.h"
@@ -76,7 +78,7 @@ void PrintJob::Ask() {
   if (answered_) std::exchange(answered_, nullptr)();
   if (!accepted) return Finish();
   if (fromSnapshot_) return LoadSnapshot();
-  if (!liveView_) return Finish();  // the window closed under the dialog
+  if (!liveView_) return Finish(false);  // the window closed under the dialog
   Output(liveView_);
 }
 
@@ -108,21 +110,36 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
 }
 
 void PrintJob::Output(QWebEngineView* view) {
+  // A view that goes before its print is done (its window closed) never says how the print went.
+  connect(view, &QObject::destroyed, this, [this] { Finish(false); });
   if (printer_->outputFormat() == QPrinter::PdfFormat) {
     // The engine's own document keeps the text and drawing; a page's @page size wins over the dialog's paper.
-    connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this, &PrintJob::Finish);
+    connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this,
+            [this](const QString&, bool written) { Finish(written); });
     view->page()->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
     return;
   }
-  connect(view, &QWebEngineView::printFinished, this, &PrintJob::Finish);
+  connect(view, &QWebEngineView::printFinished, this, [this](bool sent) { Finish(sent); });
   view->print(printer_.get());
 }
 
-void PrintJob::Finish() {
+void PrintJob::Finish(bool printed) {
   // Once per job: after this the printer and the document it printed go.
   if (finished_) return;
   finished_ = true;
   deleteLater();
+  if (!printed) TellFailed(asker_);
+}
+
+void PrintJob::TellFailed(CefRefPtr<BrowserImpl> asker) {
+  // Told after the engine's call has returned, so pages keep running under the message.
+  QTimer::singleShot(0, Printing(), [asker] {
+    QWidget* over = asker && !asker->IsClosed() ? static_cast<QWidget*>(asker->View()) : nullptr;
+    QMessageBox box(QMessageBox::Warning, QString(), PrintFailedText(QLocale()), QMessageBox::Ok);
+    std::optional<BrowserImpl::ModalScope> modal;
+    if (over) modal.emplace(asker.get());
+    ExecOver(box, over);
+  });
 }
 
 }  // namespace engine

@@ -31,13 +31,17 @@ class PrintJob : public QObject {
 
   ~PrintJob() override;
 
+  // Tells the merchant, over |asker|'s window while it is open, that a print could not be written or sent.
+  static void TellFailed(CefRefPtr<BrowserImpl> asker);
+
  private:
   PrintJob(QObject* owner, CefRefPtr<BrowserImpl> asker, std::function<void()> answered);
   void Ask();
   void LoadSnapshot();
   void WhenSnapshotSettled(int triesLeft);
   void Output(QWebEngineView* view);
-  void Finish();
+  // Ends the job once; a print that was asked for but not written is reported over the asking window.
+  void Finish(bool printed = true);
 
   CefRefPtr<BrowserImpl> asker_;
   std::function<void()> answered_;

@@ -9,6 +9,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/printing/print_hook_script.h"
 #include "engine/qt/printing/print_job.h"
 
@@ -94,9 +95,11 @@ void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlReque
   Assembly& assembly = entry.assembly;
   if (assembly.job != job) assembly = Assembly{job, 0, QString()};  // a newer print replaces an unfinished one
   const QString piece = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
-  if (query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts ||
-      assembly.html.size() + piece.size() > kMaxDocumentChars) {
-    assembly = Assembly{};
+  const bool outOfOrder = query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts;
+  const bool tooLarge = assembly.html.size() + piece.size() > kMaxDocumentChars;
+  if (outOfOrder || tooLarge) {
+    // The rest of this print's parts are refused too; one refused for its size is told at its print.
+    assembly = Assembly{job, -1, QString(), assembly.tooLarge || (tooLarge && !outOfOrder)};
     return request->fail(QWebEngineUrlRequestJob::RequestDenied);
   }
   assembly.html += piece;
@@ -110,8 +113,10 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
   Assembly assembly = std::exchange(entry.assembly, Assembly{});
   // One dialog at a time per page; a print asked for meanwhile is answered at once, as if cancelled.
   if (entry.asking || assembly.job != job ||
-      query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts)
+      query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts) {
+    if (!entry.asking && assembly.job == job && assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
+  }
   BrowserPage* page = entry.page;
   BrowserPage* asker = page;
   // A window the page opened and wrote into asks through the page's hook; its dialog belongs over it.
@@ -126,6 +131,12 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
     if (held) Answer(held);
     if (auto found = pages_.find(token); found != pages_.end()) found->second.asking = false;
   });
+}
+
+void PrintService::PrintLivePage(CefRefPtr<BrowserImpl> browser) {
+  if (!browser || browser->IsClosed() || !printingLive_.insert(browser.get()).second) return;
+  PrintJob* job = PrintJob::PrintLive(this, browser, browser->View(), nullptr);
+  connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlSchemeHandler>
 #include <map>
+#include <set>
+
+#include "engine/qt/browser/browser_impl.h"
 
 namespace engine {
 
@@ -23,6 +26,11 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Gives every frame |page| loads the print hook, under a token of its own.
   void Equip(BrowserPage* page);
 
+  // The print dialog for |browser|'s main page, then the page printed as it is when the person answers
+  // (the engine's own print request, the context menu's Print). One at a time per browser: a request
+  // while its print runs is ignored.
+  void PrintLivePage(CefRefPtr<BrowserImpl> browser);
+
  protected:
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
@@ -32,6 +40,7 @@ class PrintService : public QWebEngineUrlSchemeHandler {
     QString job;
     int parts = 0;
     QString html;
+    bool tooLarge = false;  // refused for its size: the print is reported, not silently dropped
   };
   struct Entry {
     QPointer<BrowserPage> page;
@@ -43,6 +52,7 @@ class PrintService : public QWebEngineUrlSchemeHandler {
 
   QWebEngineProfile& profile_;
   std::map<QString, Entry> pages_;
+  std::set<BrowserImpl*> printingLive_;
 };
 
 // The base a handed-over document loads under: the frame's own when it is of the asking page's origin,
