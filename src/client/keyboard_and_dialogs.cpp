@@ -37,6 +37,17 @@ bool ShellClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent
   return true;
 }
 
+bool ShellClient::OnKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, CefEventHandle) {
+  // The reload keys of a browser, where the page left them alone: F5 and Ctrl+R, not with Alt, and not
+  // Ctrl+F5.
+  constexpr int kF5 = 0x74, kR = 'R';
+  if (event.type != KEYEVENT_RAWKEYDOWN || !browser || (event.modifiers & EVENTFLAG_ALT_DOWN)) return false;
+  const bool control = event.modifiers & EVENTFLAG_CONTROL_DOWN;
+  const bool reload = (event.windows_key_code == kF5 && !control) || (event.windows_key_code == kR && control);
+  if (reload) browser->Reload();
+  return reload;
+}
+
 bool ShellClient::OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, const CefString&, cef_jsdialog_type_t,
                              const CefString&, const CefString&, CefRefPtr<CefJSDialogCallback>, bool&) {
   return false;

@@ -26,6 +26,9 @@ class CefBrowser : public virtual CefBase {
   virtual int GetIdentifier() = 0;
   virtual bool IsPopup() = 0;
   virtual bool IsSame(CefRefPtr<CefBrowser> that) = 0;
+  // Loads the main frame's address again: for an error page the address that failed, after a crash the
+  // page that died.
+  virtual void Reload() = 0;
 };
 
 class CefBrowserHost : public virtual CefBase {

@@ -58,7 +58,12 @@ enum cef_menu_id_t {
   MENU_ID_VIEW_SOURCE = 132,
 };
 
-enum cef_event_flags_t { EVENTFLAG_NONE = 0 };
+enum cef_event_flags_t {
+  EVENTFLAG_NONE = 0,
+  EVENTFLAG_SHIFT_DOWN = 1 << 1,
+  EVENTFLAG_CONTROL_DOWN = 1 << 2,
+  EVENTFLAG_ALT_DOWN = 1 << 3,
+};
 
 enum cef_key_event_type_t {
   KEYEVENT_RAWKEYDOWN = 0,

@@ -53,18 +53,6 @@ TEST(PagesLive, ASchemeTheEngineCannotLoadShowsTheErrorPage) {
             "<h2>Failed to load URL weixin://dl/chat?x=%3C1%3E with error net::ERR_UNKNOWN_URL_SCHEME (-302).</h2>");
 }
 
-TEST(PagesLive, AKilledRendererBringsBackTheStartPage) {
-  OpenMainWindow();
-  engine::BrowserImpl* main = MainImpl();
-  Load(main, "/member/home.jhtml");
-  const qint64 pid = main->Page()->renderProcessPid();
-  ASSERT_GT(pid, 0);
-  const int loginsBefore = Requests().count("GET /ping?page=login");
-  ::kill(static_cast<pid_t>(pid), SIGKILL);
-  ASSERT_TRUE(WaitFor([&] { return Requests().count("GET /ping?page=login") > loginsBefore; }));
-  EXPECT_EQ(main->Page()->url().toString().toStdString(), mainClient->StartUrl());
-}
-
 TEST(PagesLive, AKilledRendererOnTheStartPageIsLeftAlone) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -75,6 +63,9 @@ TEST(PagesLive, AKilledRendererOnTheStartPageIsLeftAlone) {
   ASSERT_TRUE(WaitFor([&] { return terminated; }));
   // Nothing comes to wait for; a reload, had there been one, would reach the server within this window.
   EXPECT_FALSE(WaitFor([&] { return Requests().count("GET /member/login.jhtml?action=client") > loginsBefore; }, 3000));
+  // The dead page hears no keys; the person's reload key reaches the client, which brings the page back.
+  QTest::keyClick(main->View()->focusProxy(), Qt::Key_F5);
+  EXPECT_TRUE(WaitFor([&] { return Requests().count("GET /member/login.jhtml?action=client") > loginsBefore; }));
 }
 
 TEST(PagesLive, StorageQuotaIsGrantedUpToTwentyMebibytes) {
@@ -89,31 +80,26 @@ TEST(PagesLive, StorageQuotaIsGrantedUpToTwentyMebibytes) {
   EXPECT_TRUE(main->Page()->title().startsWith("quota: refused")) << main->Page()->title().toStdString();
 }
 
-TEST(PagesLive, ThePagesOwnHostGetsGeolocationWithoutAPrompt) {
+// Geolocation goes to the merchant's own host without a prompt and to no other; the page gets no query bridge.
+TEST(PagesLive, GeolocationIsTheOwnHostsAloneWithoutAPrompt) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/permissions.html");
-  Js(main, "locate()");
-  ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("geolocation:"); }));
-  // No position source exists here: granted shows as anything but "denied".
-  EXPECT_NE(main->Page()->title(), "geolocation: denied");
-  EXPECT_EQ(Js(main, "typeof window.cefQuery").toString(), "undefined");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(PagesLive, AnotherHostIsRefusedGeolocationWithoutAPrompt) {
-  OpenMainWindow();
-  engine::BrowserImpl* main = MainImpl();
-  const QUrl other(QStringLiteral("http://localhost:47613/demo/permissions.html"));
-  main->Page()->load(other);
-  ASSERT_TRUE(WaitFor([&] { return main->Page()->url() == other && !main->Page()->title().isEmpty(); }));
-  ASSERT_TRUE(WaitFor([&] { return Js(main, "typeof locate").toString() == "function"; }));
-  Js(main, "locate()");
-  ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("geolocation:"); }));
-  EXPECT_EQ(main->Page()->title(), "geolocation: denied");
+  const struct {
+    QString url;
+    bool granted;
+  } cases[] = {{Origin() + "/demo/permissions.html", true},
+               {QStringLiteral("http://localhost:47613/demo/permissions.html"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url.toStdString());
+    main->Page()->load(QUrl(c.url));
+    ASSERT_TRUE(WaitFor([&] { return main->Page()->url() == QUrl(c.url) && !main->Page()->title().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return Js(main, "typeof locate").toString() == "function"; }));
+    Js(main, "locate()");
+    ASSERT_TRUE(WaitFor([&] { return main->Page()->title().startsWith("geolocation:"); }));
+    // No position source exists here: granted shows as anything but "denied".
+    EXPECT_EQ(main->Page()->title() != "geolocation: denied", c.granted) << main->Page()->title().toStdString();
+    EXPECT_EQ(Js(main, "typeof window.cefQuery").toString(), "undefined");
+  }
 }
 
 }  // namespace

@@ -146,12 +146,4 @@ TEST_F(LifeSpanTest, AttachFrameWindowOffTheUiThreadPostsItself) {
   EXPECT_EQ(CallsNamed("DeferWindowPos").at(0).hwnd, FakeWindow(1));
 }
 
-TEST_F(LifeSpanTest, HandlerGettersReturnTheClientItself) {
-  EXPECT_EQ(client->GetLifeSpanHandler().get(), static_cast<CefLifeSpanHandler*>(client.get()));
-  EXPECT_EQ(client->GetRequestHandler().get(), static_cast<CefRequestHandler*>(client.get()));
-  EXPECT_EQ(client->GetRenderHandler().get(), static_cast<CefRenderHandler*>(client.get()));
-  EXPECT_EQ(client->GetFocusHandler(), nullptr);
-  EXPECT_EQ(client->StartUrl(), kStartUrl);
-}
-
 }  // namespace

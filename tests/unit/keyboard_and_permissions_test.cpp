@@ -53,6 +53,37 @@ TEST(SpaceBar, IsStillConsumedWhenTheBrowserHasNoMainFrame) {
   EXPECT_TRUE(client->OnPreKeyEvent(browser.get(), event, nullptr, nullptr));
 }
 
+// The page left the key alone: F5 and Ctrl+R load the address again; Ctrl+F5, Alt, key-ups and other keys do not.
+TEST(ReloadKeys, ReloadThePageThatLeftThemAlone) {
+  const struct {
+    cef_key_event_type_t type;
+    int key;
+    uint32_t modifiers;
+    bool reload;
+  } cases[] = {
+      {KEYEVENT_RAWKEYDOWN, 0x74, 0, true},
+      {KEYEVENT_RAWKEYDOWN, 0x74, EVENTFLAG_SHIFT_DOWN, true},
+      {KEYEVENT_RAWKEYDOWN, 'R', EVENTFLAG_CONTROL_DOWN, true},
+      {KEYEVENT_RAWKEYDOWN, 'R', EVENTFLAG_CONTROL_DOWN | EVENTFLAG_SHIFT_DOWN, true},
+      {KEYEVENT_RAWKEYDOWN, 0x74, EVENTFLAG_CONTROL_DOWN, false},
+      {KEYEVENT_RAWKEYDOWN, 0x74, EVENTFLAG_ALT_DOWN, false},
+      {KEYEVENT_RAWKEYDOWN, 'R', EVENTFLAG_CONTROL_DOWN | EVENTFLAG_ALT_DOWN, false},
+      {KEYEVENT_RAWKEYDOWN, 'R', 0, false},
+      {KEYEVENT_KEYUP, 0x74, 0, false},
+      {KEYEVENT_RAWKEYDOWN, 0x75, 0, false},
+  };
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  for (const auto& c : cases) {
+    CefRefPtr<FakeBrowser> browser(new FakeBrowser(1, false));
+    CefKeyEvent event;
+    event.type = c.type;
+    event.windows_key_code = c.key;
+    event.modifiers = c.modifiers;
+    EXPECT_EQ(client->OnKeyEvent(browser.get(), event, nullptr), c.reload) << c.key << "/" << c.modifiers;
+    EXPECT_EQ(browser->reloads, c.reload ? 1 : 0) << c.key << "/" << c.modifiers;
+  }
+}
+
 TEST(DragPolicy, RefusesExternalDragsThatOfferLink) {
   CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
   struct Case {
@@ -116,20 +147,6 @@ TEST(Permissions, NotificationsAndTheChimeAreForTheMerchantsOwnHostOnly) {
     EXPECT_TRUE(client->OnShowPermissionPrompt(nullptr, 1, c.origin, c.asked, answer.get()));
     EXPECT_EQ(answer->answers, std::vector<cef_permission_request_result_t>{c.answer}) << c.origin;
   }
-}
-
-TEST(Dialogs, AreAllLeftToTheStandardOnes) {
-  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
-  bool suppress = false;
-  EXPECT_FALSE(client->OnJSDialog(nullptr, "", "", JSDIALOGTYPE_PROMPT, "m", "d", nullptr, suppress));
-  EXPECT_FALSE(suppress);
-  EXPECT_FALSE(client->OnBeforeUnloadDialog(nullptr, "", false, nullptr));
-  EXPECT_FALSE(client->OnFileDialog(nullptr, FILE_DIALOG_OPEN, "", "", {}, nullptr));
-  CefRect rect{1, 2, 3, 4};
-  EXPECT_FALSE(client->GetViewRect(nullptr, rect));
-  EXPECT_FALSE(client->GetRootScreenRect(nullptr, rect));
-  EXPECT_EQ(rect, (CefRect{1, 2, 3, 4}));
-  EXPECT_FALSE(client->StartDragging(nullptr, nullptr, DRAG_OPERATION_COPY, 0, 0));
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ class FakeBrowser : public CefBrowser, public CefBrowserHost {
   int GetIdentifier() override { return id; }
   bool IsPopup() override { return popup; }
   bool IsSame(CefRefPtr<CefBrowser> that) override { return that && that->GetIdentifier() == id; }
+  void Reload() override { ++reloads; }
   CefRefPtr<CefBrowser> GetBrowser() override { return this; }
   void CloseBrowser(bool force) override { closeCalls.push_back(force); }
   void SetFocus(bool focus) override { focusCalls.push_back(focus); }
@@ -56,6 +57,7 @@ class FakeBrowser : public CefBrowser, public CefBrowserHost {
   bool hasFrame = true;
   CefRefPtr<FakeFrame> frame;
   std::vector<bool> closeCalls, focusCalls;
+  int reloads = 0;
   int moveNotifications = 0;
   IMPLEMENT_REFCOUNTING(FakeBrowser);
 };

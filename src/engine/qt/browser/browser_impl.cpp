@@ -39,6 +39,10 @@ QUrl BrowserImpl::CurrentUrl() const {
   return page_ ? page_->url() : QUrl();
 }
 
+void BrowserImpl::Reload() {
+  if (!closed_ && page_) page_->load(page_->url());
+}
+
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() {
   if (closed_ || !page_) return nullptr;
   return new MainFrame(this);

@@ -71,6 +71,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   int GetIdentifier() override { return id_; }
   bool IsPopup() override { return popup_; }
   bool IsSame(CefRefPtr<CefBrowser> that) override { return that && that->GetIdentifier() == id_; }
+  void Reload() override;
 
   // CefBrowserHost
   CefRefPtr<CefBrowser> GetBrowser() override { return this; }

@@ -33,8 +33,6 @@ void HideDrawingWindowFromScreenReaders(QWidget* proxy) {
 }  // namespace
 
 BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
-  // Keys the page leaves unhandled come back to the view's parent.
-  if (parent) parent->installEventFilter(this);
   // A page's own print() asks for the dialog; it opens once the engine's call has returned.
   connect(
       this, &QWebEngineView::printRequested, this,
@@ -72,10 +70,9 @@ void BrowserView::WatchFocusProxy() {
   QWidget* proxy = focusProxy();
   if (!proxy || proxy == watchedProxy_) return;
   const bool replaced = watchedProxy_.isNull() && hadProxy_;
-  if (watchedProxy_) watchedProxy_->removeEventFilter(this);
   watchedProxy_ = proxy;
   hadProxy_ = true;
-  proxy->installEventFilter(this);
+  keys_.Watch(proxy);
   HideDrawingWindowFromScreenReaders(proxy);
   // The keyboard stays with the page across a renderer restart.
   if (replaced && window()->isActiveWindow() && !QApplication::activePopupWidget() &&

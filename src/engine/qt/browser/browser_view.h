@@ -8,7 +8,7 @@
 
 #include "engine/qt/accessibility/web_node_sweep.h"
 #include "engine/qt/browser/browser_impl.h"
-#include "engine/qt/input/key_gate.h"
+#include "engine/qt/input/key_filter.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct MenuItem {
   bool enabled;
 };
 
-class BrowserView : public QWebEngineView {
+class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
   // A type of its own to the toolkit: looking for browser views finds these, not every web view.
   Q_OBJECT
 
@@ -35,20 +35,20 @@ class BrowserView : public QWebEngineView {
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
-  // Offers one key to the client's keyboard handler; true when it consumed the key.
-  bool OfferKey(const QKeyEvent& key, bool focusAcceptsText);
+  // KeyFilter::Delegate
+  BrowserImpl* FilteredBrowser() override { return browser_; }
+  bool InFullScreen() override { return stateBeforeFullScreen_.has_value(); }
 
   BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
   QPointer<QWidget> watchedProxy_;
   bool hadProxy_ = false;
   std::optional<Qt::WindowStates> stateBeforeFullScreen_;
   WebNodeSweep nodeSweep_{this};
-  KeyGate keyGate_{[this](const QKeyEvent& key, bool focusAcceptsText) { return OfferKey(key, focusAcceptsText); }};
+  KeyFilter keys_{this, *this};
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// Keys are offered to the client before the page sees them.
+#include "engine/qt/input/key_filter.h"
+
 #include <QKeyEvent>
+#include <QWebEnginePage>
 
 #include "engine/cef_keyboard_handler.h"
-#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/browser/browser_page.h"
 
 namespace engine {
 
@@ -38,88 +40,89 @@ int WindowsKeyCode(const QKeyEvent& event) {
 
 uint32_t Modifiers(const QKeyEvent& event) {
   uint32_t modifiers = 0;
-  if (event.modifiers() & Qt::ShiftModifier) modifiers |= 1 << 1;
-  if (event.modifiers() & Qt::ControlModifier) modifiers |= 1 << 2;
-  if (event.modifiers() & Qt::AltModifier) modifiers |= 1 << 3;
+  if (event.modifiers() & Qt::ShiftModifier) modifiers |= EVENTFLAG_SHIFT_DOWN;
+  if (event.modifiers() & Qt::ControlModifier) modifiers |= EVENTFLAG_CONTROL_DOWN;
+  if (event.modifiers() & Qt::AltModifier) modifiers |= EVENTFLAG_ALT_DOWN;
   return modifiers;
 }
 
-}  // namespace
 
-bool BrowserView::OfferKey(const QKeyEvent& key, bool focusAcceptsText) {
-  if (!browser_) return false;
-  CefRefPtr<BrowserImpl> browser(browser_);
-  CefRefPtr<CefKeyboardHandler> handler = browser->HandlerOf(&CefClient::GetKeyboardHandler);
-  if (!handler) return false;
-
+CefKeyEvent ToCefKeyEvent(const QKeyEvent& key, bool focusAcceptsText) {
   CefKeyEvent cefEvent;
   cefEvent.modifiers = Modifiers(key);
   cefEvent.windows_key_code = WindowsKeyCode(key);
   cefEvent.native_key_code = static_cast<int>(key.nativeScanCode());
-  cefEvent.is_system_key = (key.modifiers() & Qt::AltModifier) ? 1 : 0;
   cefEvent.focus_on_editable_field = focusAcceptsText ? 1 : 0;
   const QString text = key.text();
   if (!text.isEmpty()) {
     cefEvent.character = text.at(0).unicode();
     cefEvent.unmodified_character = cefEvent.character;
   }
-
-  // The key event itself stands in for the native one.
-  auto* native = const_cast<QKeyEvent*>(&key);
-  bool shortcut = false;
-  if (key.type() == QEvent::KeyRelease) {
-    cefEvent.type = KEYEVENT_KEYUP;
-    return handler->OnPreKeyEvent(browser.get(), cefEvent, native, &shortcut);
-  }
-  cefEvent.type = KEYEVENT_RAWKEYDOWN;
-  if (handler->OnPreKeyEvent(browser.get(), cefEvent, native, &shortcut)) return true;
-  if (!text.isEmpty()) {
-    CefKeyEvent charEvent = cefEvent;
-    charEvent.type = KEYEVENT_CHAR;
-    charEvent.windows_key_code = cefEvent.character;
-    if (handler->OnPreKeyEvent(browser.get(), charEvent, native, &shortcut)) return true;
-  }
-  return false;
-}
-
-namespace {
-
-bool IsReloadKey(const QKeyEvent& key) {
-  return (key.key() == Qt::Key_F5 && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
-         (key.key() == Qt::Key_R && (key.modifiers() & Qt::ControlModifier) && !(key.modifiers() & Qt::AltModifier));
+  cefEvent.type = key.type() == QEvent::KeyRelease ? KEYEVENT_KEYUP : KEYEVENT_RAWKEYDOWN;
+  return cefEvent;
 }
 
 }  // namespace
 
-bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::KeyPress && page()) {
-    // A reload key the page left alone: load the address again. For the error
-    // page that is the failed address, after a crash the page that died.
-    if (IsReloadKey(static_cast<const QKeyEvent&>(*event))) {
-      page()->load(page()->url());
-      return true;
-    }
-    return QWebEngineView::eventFilter(watched, event);
-  }
-  if (browser_ && watched == watchedProxy_ && event->type() == QEvent::KeyPress && page()) {
+KeyFilter::KeyFilter(QWidget* view, Delegate& delegate)
+    : view_(view),
+      delegate_(delegate),
+      gate_([this](const QKeyEvent& key, bool focusAcceptsText) { return OfferBefore(key, focusAcceptsText); }) {
+  // Keys the page leaves unhandled come back to the view's parent.
+  if (QWidget* parent = view->parentWidget()) parent->installEventFilter(this);
+}
+
+void KeyFilter::Watch(QWidget* proxy) {
+  if (proxy == proxy_) return;
+  if (proxy_) proxy_->removeEventFilter(this);
+  proxy_ = proxy;
+  if (proxy_) proxy_->installEventFilter(this);
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  BrowserImpl* browser = delegate_.FilteredBrowser();
+  QWebEnginePage* page = browser ? browser->Page() : nullptr;
+  if (!page) return false;
+  const bool keyPress = event->type() == QEvent::KeyPress;
+  if (watched == view_->parentWidget()) return keyPress && OfferAfter(static_cast<const QKeyEvent&>(*event));
+  if (watched != proxy_) return false;
+  if (keyPress || event->type() == QEvent::MouseButtonPress) browser->NoteUserInput();
+  if (keyPress) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    // A page in fullscreen always lets the person out.
-    if (key.key() == Qt::Key_Escape && stateBeforeFullScreen_) {
-      page()->triggerAction(QWebEnginePage::ExitFullScreen);
+    if (key.key() == Qt::Key_Escape && delegate_.InFullScreen()) {
+      page->triggerAction(QWebEnginePage::ExitFullScreen);
       return true;
     }
-    // A page whose renderer died hears no keys at all.
-    if (IsReloadKey(key) && page()->renderProcessPid() <= 0) {
-      page()->load(page()->url());
+    // A page whose renderer died hears no keys at all: each is one the page left alone.
+    if (page->renderProcessPid() <= 0) {
+      if (!OfferBefore(key, false)) OfferAfter(key);
       return true;
     }
   }
-  if (browser_ && watched == watchedProxy_ &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
-    browser_->NoteUserInput();
-  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-  if (!key || !browser_ || watched != watchedProxy_) return QWebEngineView::eventFilter(watched, event);
-  return keyGate_.Filter(watchedProxy_, page(), static_cast<QKeyEvent&>(*event));
+  if (!keyPress && event->type() != QEvent::KeyRelease) return false;
+  return gate_.Filter(proxy_, page, static_cast<QKeyEvent&>(*event));
+}
+
+bool KeyFilter::OfferBefore(const QKeyEvent& key, bool focusAcceptsText) {
+  CefRefPtr<BrowserImpl> browser(delegate_.FilteredBrowser());
+  CefRefPtr<CefKeyboardHandler> handler = browser ? browser->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
+  if (!handler) return false;
+  CefKeyEvent cefEvent = ToCefKeyEvent(key, focusAcceptsText);
+  // The key event itself stands in for the native one.
+  auto* native = const_cast<QKeyEvent*>(&key);
+  bool shortcut = false;
+  if (handler->OnPreKeyEvent(browser.get(), cefEvent, native, &shortcut)) return true;
+  if (cefEvent.type == KEYEVENT_KEYUP || cefEvent.character == 0) return false;
+  CefKeyEvent charEvent = cefEvent;
+  charEvent.type = KEYEVENT_CHAR;
+  charEvent.windows_key_code = cefEvent.character;
+  return handler->OnPreKeyEvent(browser.get(), charEvent, native, &shortcut);
+}
+
+bool KeyFilter::OfferAfter(const QKeyEvent& key) {
+  CefRefPtr<BrowserImpl> browser(delegate_.FilteredBrowser());
+  CefRefPtr<CefKeyboardHandler> handler = browser ? browser->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
+  return handler && handler->OnKeyEvent(browser.get(), ToCefKeyEvent(key, false), const_cast<QKeyEvent*>(&key));
 }
 
 }  // namespace engine

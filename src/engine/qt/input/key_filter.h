@@ -1,0 +1,48 @@
+// Keys and clicks on their way to a browser's page.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/input/key_gate.h"
+
+class QKeyEvent;
+
+namespace engine {
+
+// The client hears every key before the page does and every key the page leaves alone after it; a page in
+// fullscreen always lets the person out with Escape; a page whose renderer has died hears no keys, so
+// they all go to the client; every click or key counts as the person's input to the browser.
+class KeyFilter : public QObject {
+  Q_OBJECT
+
+ public:
+  // What the filter reaches upward for.
+  class Delegate {
+   public:
+    virtual ~Delegate() = default;
+    virtual BrowserImpl* FilteredBrowser() = 0;  // null once the browser has gone
+    virtual bool InFullScreen() = 0;
+  };
+
+  // Filters the keys that come back unhandled to |view|'s parent.
+  KeyFilter(QWidget* view, Delegate& delegate);
+  // The engine's widget that takes the page's keys; it is replaced after a renderer restart.
+  void Watch(QWidget* proxy);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool OfferBefore(const QKeyEvent& key, bool focusAcceptsText);
+  bool OfferAfter(const QKeyEvent& key);
+
+  QWidget* view_;
+  Delegate& delegate_;
+  QPointer<QWidget> proxy_;
+  KeyGate gate_;
+};
+
+}  // namespace engine
