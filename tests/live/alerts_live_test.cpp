@@ -176,6 +176,14 @@ TEST(AlertsLive, TheServicesPagesMayChimeWithoutAClick) {
     EXPECT_TRUE(WaitFor([&] { return !Js(main, "played").toString().isEmpty(); }));
     EXPECT_EQ(Js(main, "played").toString().toStdString(), c.expected) << c.url.toStdString();
   }
+  // A navigation to the service that never commits (it is a download) leaves the other host's page its own rule.
+  DialogWatcher watcher({"cancel"});
+  Js(main, "location.href = '" + Origin() + "/downloads/report'");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  ASSERT_EQ(main->Page()->url(), QUrl("http://localhost:47613/demo/browser.html"));
+  Js(main, play);
+  EXPECT_TRUE(WaitFor([&] { return !Js(main, "played").toString().isEmpty(); }));
+  EXPECT_EQ(Js(main, "played").toString().toStdString(), "NotAllowedError");
 }
 
 }  // namespace

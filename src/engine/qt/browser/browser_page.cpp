@@ -180,6 +180,10 @@ void BrowserPage::ReportUnknownScheme(const QUrl& url) {
 }
 
 void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+  // Sound without a click was decided for the address a navigation asked for, ahead of its scripts; once
+  // the load has ended, the page that stands (the asked-for one, or the old one where the navigation
+  // became a download or failed) has its own host's rule.
+  if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) DecideAutoplay(this, url());
   CefRefPtr<CefLoadHandler> handler = browser_->HandlerOf(&CefClient::GetLoadHandler);
   if (!handler) return;
   const auto stateChanged = [&](bool isLoading) {
