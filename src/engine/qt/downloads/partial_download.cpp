@@ -8,7 +8,6 @@
 
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/dialogs/save_dialog.h"
-#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -102,7 +101,7 @@ bool PartialDownloads::SaveAfterAsking(QWebEngineDownloadRequest* request, CefRe
   request->accept();
   waiting_.push_back(std::make_unique<PendingSave>(request, std::move(browser), proposal, partial, std::move(outcome)));
   // In the order the downloads began, once the engine's call has returned.
-  if (!asking_) QTimer::singleShot(0, Profile(), [this] { AskNext(); });
+  if (!asking_) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
   return true;
 }
 
@@ -113,7 +112,7 @@ void PartialDownloads::AskNext() {
   waiting_.pop_front();
   save->Ask();
   asking_ = false;
-  if (!waiting_.empty()) QTimer::singleShot(0, Profile(), [this] { AskNext(); });
+  if (!waiting_.empty()) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
 }
 
 }  // namespace engine

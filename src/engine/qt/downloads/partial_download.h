@@ -1,6 +1,7 @@
 // The save dialog of a download, asked once the engine's call has returned, while the download runs.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QWebEngineDownloadRequest>
 #include <deque>
@@ -41,6 +42,7 @@ class PartialDownloads {
 
   std::deque<std::unique_ptr<PendingSave>> waiting_;
   bool asking_ = false;
+  QObject turns_;  // the next question's turn goes with this queue
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QImage>
 
+#include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
 
 namespace {
@@ -47,8 +48,7 @@ QWidget* WindowOf(const QUrl& origin) {
   QWidget* found = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     for (auto* view : top->findChildren<engine::BrowserView*>()) {
-      const QUrl url = view->page() ? view->page()->url() : QUrl();
-      if (url.scheme() != origin.scheme() || url.host() != origin.host() || url.port() != origin.port()) continue;
+      if (!view->page() || !engine::SameOrigin(view->page()->url(), origin)) continue;
       if (top->isActiveWindow()) return top;
       if (!found) found = top;
     }

@@ -9,6 +9,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "engine/qt/browser/browser_page.h"
+#include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/printing/print_hook_script.h"
 #include "engine/qt/printing/print_job.h"
@@ -40,9 +41,7 @@ bool IsWeb(const QUrl& url) { return url.scheme() == "http" || url.scheme() == "
 
 QUrl PrintBase(const QUrl& claimed, const QUrl& initiator) {
   if (!IsWeb(initiator) || initiator.host().isEmpty()) return QUrl(QStringLiteral("about:blank"));
-  if (claimed.scheme() == initiator.scheme() && claimed.host() == initiator.host() &&
-      claimed.port() == initiator.port())
-    return claimed;
+  if (SameOrigin(claimed, initiator)) return claimed;
   QUrl root = initiator.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
   root.setPath(QStringLiteral("/"));
   return root;
