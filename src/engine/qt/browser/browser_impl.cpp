@@ -40,16 +40,16 @@ QUrl BrowserImpl::CurrentUrl() const {
 }
 
 void BrowserImpl::Reload() {
-  if (!closed_ && page_) page_->load(page_->url());
+  if (!IsClosed() && page_) page_->load(page_->url());
 }
 
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() {
-  if (closed_ || !page_) return nullptr;
+  if (IsClosed() || !page_) return nullptr;
   return new MainFrame(this);
 }
 
 void BrowserImpl::CloseBrowser(bool forceClose) {
-  if (closed_) return;
+  if (IsClosed()) return;
   if (forceClose || !page_) {
     CloseTopLevelWindow();
     return;
@@ -59,19 +59,19 @@ void BrowserImpl::CloseBrowser(bool forceClose) {
 }
 
 void BrowserImpl::OnCloseRequested() {
-  if (closed_) return;
+  // Closed already, or the question for this browser is on screen already.
+  if (life_ == Life::Closed || life_ == Life::AskingToClose) return;
   // Never a question on top of this browser's own dialog: it waits its turn.
   if (modalDepth_ > 0) {
-    closePending_ = true;
+    life_ = Life::CloseWaiting;
     return;
   }
-  // The question for this browser is on screen already.
-  if (askingToClose_) return;
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
-  askingToClose_ = true;
+  life_ = Life::AskingToClose;
   const bool handled = handler && handler->DoClose(self);
-  askingToClose_ = false;
+  // The window may have gone under the question.
+  if (life_ == Life::AskingToClose) life_ = Life::Open;
   if (!handled) CloseTopLevelWindow();
 }
 
@@ -85,10 +85,10 @@ BrowserImpl::ModalScope::~ModalScope() {
 
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;
-  if (pageDeletePending_ && page_) page_->deleteLater();
-  pageDeletePending_ = false;
-  if (closePending_ && !closed_) {
-    closePending_ = false;
+  // A page whose window went while its dialog ran goes now.
+  if (life_ == Life::Closed && page_) page_->deleteLater();
+  if (life_ == Life::CloseWaiting) {
+    life_ = Life::Open;
     // Asked once the dialog's own call has unwound.
     CefRefPtr<BrowserImpl> self(this);
     CefPostTask(TID_UI, CefCreateClosureTask([self] { self->OnCloseRequested(); }));
@@ -105,16 +105,13 @@ void BrowserImpl::CloseTopLevelWindow() {
 }
 
 void BrowserImpl::OnViewDestroyed() {
-  if (closed_) return;
-  closed_ = true;
+  if (life_ == Life::Closed) return;
+  life_ = Life::Closed;
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
   if (handler && announced_) handler->OnBeforeClose(self);
   // A page still inside one of its dialogs goes once the dialog has returned.
-  if (page_ && modalDepth_ > 0)
-    pageDeletePending_ = true;
-  else if (page_)
-    page_->deleteLater();
+  if (page_ && modalDepth_ == 0) page_->deleteLater();
 }
 
 void BrowserImpl::SetFocus(bool focus) {

@@ -35,7 +35,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void OnCloseRequested();
   // The browser's window is gone: the browser closes with it.
   void OnViewDestroyed();
-  bool IsClosed() const { return closed_; }
+  bool IsClosed() const { return life_ == Life::Closed; }
   // The client has been told of this browser; only then is it told of the close.
   void MarkAnnounced() { announced_ = true; }
 
@@ -92,12 +92,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   QPointer<QWebEnginePage> page_;
   QPointer<PopupWindow> popupWindow_;
   HWND viewHandle_ = nullptr;
-  bool closed_ = false;
-  bool announced_ = false;
-  int modalDepth_ = 0;
-  bool closePending_ = false;
-  bool pageDeletePending_ = false;
-  bool askingToClose_ = false;
+  // Where the browser is on its way to closing.
+  enum class Life {
+    Open,
+    AskingToClose,  // the client's question about the close is on screen
+    CloseWaiting,   // a close came while one of the browser's own dialogs runs: asked once it returns
+    Closed,         // the window has gone; the page follows once no dialog of it runs
+  };
+  Life life_ = Life::Open;
+  int modalDepth_ = 0;  // nested loops (dialogs, menus) running for this browser
+  bool announced_ = false;  // the client has been told of the browser
   bool handedOverSinceInput_ = false;
   std::optional<QUrl> urlOverride_;
 
