@@ -38,6 +38,17 @@ TEST(InputLive, RightClicksShowTheChineseMenus) {
   EXPECT_EQ(watcher.SeenDialogs()[2].text, "复制");
 }
 
+// The page menu's Print opens the print dialog over the window, once the menu has closed.
+TEST(InputLive, ChoosingPrintFromThePageMenuOpensThePrintDialog) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/input.html");
+  DialogWatcher watcher({"打印", "cancel"});
+  RightClick(main, CentreOf(main, "#result") + QPoint(300, 0));
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  EXPECT_EQ(watcher.SeenDialogs().at(1).kind.toStdString(), "print");
+}
+
 TEST(InputLive, ChoosingViewSourceOpensTheSourceInAWindowOfItsOwn) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();

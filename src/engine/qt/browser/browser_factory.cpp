@@ -8,6 +8,7 @@
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/browser/popup_window.h"
+#include "engine/qt/printing/print_service.h"
 #include "engine/qt/runtime/runtime.h"
 #include "platform/qt/platform_window.h"
 
@@ -15,8 +16,19 @@ namespace engine {
 
 namespace {
 
+// The one place a browser's parts meet the process-wide services.
 BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) {
   auto* page = new BrowserPage(Profile(), browser);
+  PrintService* printing = Printing();
+  // Every frame's print() reaches the print service; the engine's own print request and the context
+  // menu's Print print the page as it stands, once the engine's call has returned.
+  if (printing) printing->Equip(page);
+  QObject::connect(
+      view, &QWebEngineView::printRequested, printing,
+      [printing, view] {
+        if (view->Browser()) printing->PrintLivePage(view->Browser());
+      },
+      Qt::QueuedConnection);
   view->SetBrowser(browser.get());
   view->setPage(page);
   return page;

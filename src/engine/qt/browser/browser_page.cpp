@@ -14,8 +14,6 @@
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/permissions/page_answers.h"
 #include "engine/qt/permissions/page_permissions.h"
-#include "engine/qt/printing/print_service.h"
-#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -42,7 +40,6 @@ bool EngineLoadsScheme(const QString& scheme) {
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser)
     : QWebEnginePage(profile), browser_(std::move(browser)) {
-  if (PrintService* printing = Printing()) printing->Equip(this);
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
   connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {

@@ -7,7 +7,6 @@
 #include <QQuickWindow>
 
 #include "engine/cef_drag_handler.h"
-#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -33,13 +32,6 @@ void HideDrawingWindowFromScreenReaders(QWidget* proxy) {
 }  // namespace
 
 BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
-  // A page's own print() asks for the dialog; it opens once the engine's call has returned.
-  connect(
-      this, &QWebEngineView::printRequested, this,
-      [this] {
-        if (browser_ && Printing()) Printing()->PrintLivePage(browser_);
-      },
-      Qt::QueuedConnection);
 }
 
 void BrowserView::dragEnterEvent(QDragEnterEvent* event) {

@@ -10,8 +10,6 @@
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/input/focused_element.h"
 #include "engine/qt/browser/main_frame.h"
-#include "engine/qt/printing/print_service.h"
-#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -87,9 +85,7 @@ void RunDefaultAction(BrowserView& view, int commandId) {
     case MENU_ID_PASTE: page->triggerAction(QWebEnginePage::Paste); break;
     case MENU_ID_DELETE: page->runJavaScript(DeleteInFocusedFrameScript(), kEngineWorld); break;
     case MENU_ID_SELECT_ALL: page->triggerAction(QWebEnginePage::SelectAll); break;
-    case MENU_ID_PRINT:
-      if (Printing()) Printing()->PrintLivePage(view.Browser());
-      break;
+    case MENU_ID_PRINT: emit view.printRequested(); break;
     case MENU_ID_VIEW_SOURCE: page->triggerAction(QWebEnginePage::ViewSource); break;
     default: break;
   }

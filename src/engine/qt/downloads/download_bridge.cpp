@@ -11,7 +11,6 @@
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/dialogs/save_dialog.h"
 #include "engine/qt/downloads/partial_download.h"
-#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -70,8 +69,10 @@ class DownloadItemCallback : public CefDownloadItemCallback {
 // request given back once nothing more can happen to it.
 class DownloadJob : public QObject {
  public:
-  DownloadJob(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, CefRefPtr<CefDownloadHandler> handler)
+  DownloadJob(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, CefRefPtr<CefDownloadHandler> handler,
+              PartialDownloads& queue)
       : QObject(request),
+        queue_(queue),
         request_(request),
         browser_(std::move(browser)),
         handler_(std::move(handler)),
@@ -90,8 +91,7 @@ class DownloadJob : public QObject {
   void Decide(QString target, bool showDialog) {
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
     // Pages keep running while the merchant chooses: the file comes in meanwhile.
-    if (showDialog && TheRuntime().downloads &&
-        TheRuntime().downloads->SaveAfterAsking(request_, browser_, target, Outcome())) {
+    if (showDialog && queue_.SaveAfterAsking(request_, browser_, target, Outcome())) {
       record_->awaitingMove = true;
       return Follow();
     }
@@ -142,6 +142,7 @@ class DownloadJob : public QObject {
     if (request_) request_->deleteLater();
   }
 
+  PartialDownloads& queue_;
   QPointer<QWebEngineDownloadRequest> request_;
   CefRefPtr<BrowserImpl> browser_;
   CefRefPtr<CefDownloadHandler> handler_;
@@ -166,7 +167,7 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
 
-void OnDownloadRequested(QWebEngineDownloadRequest* request) {
+void OnDownloadRequested(QWebEngineDownloadRequest* request, PartialDownloads& queue) {
   auto* page = dynamic_cast<BrowserPage*>(request->page());
   CefRefPtr<BrowserImpl> browser = page ? page->Browser() : nullptr;
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
@@ -175,7 +176,7 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request) {
     request->deleteLater();
     return;
   }
-  auto* job = new DownloadJob(request, browser, handler);
+  auto* job = new DownloadJob(request, browser, handler, queue);
   CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(job));
   handler->OnBeforeDownload(browser.get(), job->Item(), FromQString(job->Suggested()), callback.get());
   // Not answered inside the call: cancelled, as the handler's contract says.
@@ -187,8 +188,9 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request) {
 
 }  // namespace
 
-void ConnectDownloads(QWebEngineProfile& profile) {
-  QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile, &OnDownloadRequested);
+void ConnectDownloads(QWebEngineProfile& profile, PartialDownloads& queue) {
+  QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,
+                   [&queue](QWebEngineDownloadRequest* request) { OnDownloadRequested(request, queue); });
 }
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 
 namespace engine {
 
-// Every download of the profile is offered to its browser's download handler.
-void ConnectDownloads(QWebEngineProfile& profile);
+class PartialDownloads;
+
+// Every download of the profile is offered to its browser's download handler; those saved after asking go
+// through |queue|, which outlives the profile's downloads.
+void ConnectDownloads(QWebEngineProfile& profile, PartialDownloads& queue);
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 #include "engine/core/dialog_texts.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
-#include "engine/qt/runtime/runtime.h"
 
 namespace engine {
 
@@ -48,10 +47,11 @@ PrintJob* PrintJob::PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPoi
   return job;
 }
 
-void PrintJob::PrintSnapshot(QObject* owner, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
+void PrintJob::PrintSnapshot(QObject* owner, QWebEngineProfile& profile, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
                              std::function<void()> answered) {
   auto* job = new PrintJob(owner, std::move(asker), std::move(answered));
   job->snapshot_ = std::move(snapshot);
+  job->profile_ = &profile;
   job->fromSnapshot_ = true;
   QTimer::singleShot(0, job, &PrintJob::Ask);
 }
@@ -84,7 +84,7 @@ void PrintJob::Ask() {
 
 void PrintJob::LoadSnapshot() {
   snapshotView_ = std::make_unique<QWebEngineView>();
-  auto* page = new QWebEnginePage(Profile(), snapshotView_.get());
+  auto* page = new QWebEnginePage(profile_, snapshotView_.get());
   // The page's own scripts do not run again: what is printed is what the frame showed.
   page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   snapshotView_->setPage(page);
@@ -133,7 +133,7 @@ void PrintJob::Finish(bool printed) {
 
 void PrintJob::TellFailed(CefRefPtr<BrowserImpl> asker) {
   // Told after the engine's call has returned, so pages keep running under the message.
-  QTimer::singleShot(0, Printing(), [asker] {
+  QTimer::singleShot(0, [asker] {
     QWidget* over = asker && !asker->IsClosed() ? static_cast<QWidget*>(asker->View()) : nullptr;
     QMessageBox box(QMessageBox::Warning, QString(), PrintFailedText(QLocale()), QMessageBox::Ok);
     std::optional<BrowserImpl::ModalScope> modal;

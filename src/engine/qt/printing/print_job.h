@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QUrl>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ class PrintJob : public QObject {
   // The job belongs to |owner| and may outlive the browser that asked; it deletes itself when done.
   static PrintJob* PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPointer<QWebEngineView> view,
                              std::function<void()> answered);
-  static void PrintSnapshot(QObject* owner, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
+  static void PrintSnapshot(QObject* owner, QWebEngineProfile& profile, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
                             std::function<void()> answered);
 
   ~PrintJob() override;
@@ -48,6 +49,7 @@ class PrintJob : public QObject {
   std::unique_ptr<QPrinter> printer_;
   QPointer<QWebEngineView> liveView_;
   Snapshot snapshot_;
+  QWebEngineProfile* profile_ = nullptr;  // where a snapshot is loaded
   std::unique_ptr<QWebEngineView> snapshotView_;  // never shown
   bool fromSnapshot_ = false;
   bool finished_ = false;

@@ -125,7 +125,7 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
       PrintBase(QUrl(query.queryItemValue(QStringLiteral("base"), QUrl::FullyDecoded)), request->initiator())};
   entry.asking = true;
   QPointer<QWebEngineUrlRequestJob> held(request);
-  PrintJob::PrintSnapshot(this, asker->Browser(), std::move(snapshot), [this, token, held] {
+  PrintJob::PrintSnapshot(this, profile_, asker->Browser(), std::move(snapshot), [this, token, held] {
     // The page's afterprint fires once the person has answered.
     if (held) Answer(held);
     if (auto found = pages_.find(token); found != pages_.end()) found->second.asking = false;

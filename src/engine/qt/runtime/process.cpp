@@ -143,7 +143,6 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   // Off the record: no cookies or cache on disk between runs.
   runtime.profile = std::make_unique<QWebEngineProfile>();
   ConfigureProfile(*runtime.profile);
-  engine::ConnectDownloads(*runtime.profile);
   runtime.printing = std::make_unique<engine::PrintService>(*runtime.profile);
   runtime.notifications = std::make_unique<engine::DesktopNotifications>(
       *runtime.profile,
@@ -153,6 +152,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
           settings.notification_action_label.empty() ? QStringLiteral("Activate")
                                                      : engine::ToQString(settings.notification_action_label)});
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
+  engine::ConnectDownloads(*runtime.profile, *runtime.downloads);
 
   if (app) {
     if (CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler())
