@@ -32,6 +32,14 @@ class PrivateAccessibilityBus:
         return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                                method, *args], env=self.env, capture_output=True, text=True, timeout=30)
 
+    def start(self, client):
+        """Starts |client| on this bus, as a program of the desktop the bus belongs to."""
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        try:
+            return client.start()
+        finally:
+            del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+
     def tree(self, app, *options):
         # Debian's own Python: the one the accessibility library is installed for.
         out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "a11y_tree.py"), app, *options], env=self.env,
@@ -50,11 +58,7 @@ class PrivateAccessibilityBus:
 class ScreenReader(Scenario):
     def test_a_screen_reader_reads_the_login_page(self):
         with PrivateAccessibilityBus() as bus:
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
-            try:
-                c = self.client.start()
-            finally:
-                del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+            c = bus.start(self.client)
             wait_for(lambda: c.requested("/ping?page=login"), 60, "the start page")
 
             def page_read():
@@ -85,11 +89,7 @@ class ScreenReaderDay(Scenario):
     def test_a_day_of_loads_under_a_screen_reader_keeps_its_memory(self):
         """Order page after order page with the reader on: the browser process stays where it was."""
         with PrivateAccessibilityBus() as bus:
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
-            try:
-                c = self.client.start()
-            finally:
-                del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+            c = bus.start(self.client)
             wait_for(lambda: c.requested("/ping?load=40"), 120, "the 40th load")
             early = pss_kib(c.process.pid)
             # The reader walks the pages as they come and go; the nodes it is shown are the live ones.

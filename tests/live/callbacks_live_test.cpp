@@ -35,24 +35,13 @@ class SilentDialogs : public CefClient, public CefLifeSpanHandler, public CefJSD
   IMPLEMENT_REFCOUNTING(SilentDialogs);
 };
 
-LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(hwnd, msg, wParam, lParam); }
-
 // The page goes on with the safe answer (refused, no text) whether the handler kept the callback or not.
 TEST(CallbacksLive, ADialogHandlerThatNeverAnswersLetsThePageGoOnWithTheDefault) {
-  WNDCLASSEXW cls;
-  cls.lpfnWndProc = HostProc;
-  cls.lpszClassName = L"SILENTHOST";
-  RegisterClassExW(&cls);
   for (const int keepMs : {0, 300}) {
     SCOPED_TRACE(keepMs ? "kept, then dropped" : "kept nothing");
-    HWND host = CreateWindowExW(0, L"SILENTHOST", L"silent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
-                                nullptr, nullptr, LiveModule(), nullptr);
-    ASSERT_NE(host, nullptr);
     CefRefPtr<SilentDialogs> client(new SilentDialogs(keepMs));
-    CefWindowInfo info;
-    info.SetAsChild(host, RECT{0, 0, 400, 300});
-    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), engine::FromQString(Origin() + "/demo/browser.html"),
-                                              CefBrowserSettings(), nullptr));
+    OwnBrowserWindow window(client.get(), "/demo/browser.html");
+    ASSERT_TRUE(window.Created());
     ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
     engine::BrowserImpl* browser = Impl(client->browser);
     Load(browser, "/demo/browser.html");
@@ -62,7 +51,6 @@ TEST(CallbacksLive, ADialogHandlerThatNeverAnswersLetsThePageGoOnWithTheDefault)
     ASSERT_TRUE(WaitFor([&] { return Js(browser, "JSON.stringify(window.seen || null)").toString() != "null"; }));
     EXPECT_EQ(Js(browser, "JSON.stringify(window.seen)").toString().toStdString(), "[false,null]");
     EXPECT_EQ(client->asked, 3);
-    DestroyWindow(host);
   }
 }
 

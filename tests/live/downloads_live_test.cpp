@@ -135,26 +135,13 @@ class DownloadRecorder : public CefClient, public CefLifeSpanHandler, public Cef
   IMPLEMENT_REFCOUNTING(DownloadRecorder);
 };
 
-LRESULT RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
 // "Complete" is said once the file is whole where the client is told it is, and the engine's request goes then.
 TEST(DownloadsLive, ADownloadIsCompleteOnceItsFileIsWholeWhereTheClientIsTold) {
-  WNDCLASSEXW cls;
-  cls.lpfnWndProc = RecorderProc;
-  cls.lpszClassName = L"DOWNLOADHOST";
-  RegisterClassExW(&cls);
-  HWND host = CreateWindowExW(0, L"DOWNLOADHOST", L"downloads", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
-                              nullptr, nullptr, LiveModule(), nullptr);
-  ASSERT_NE(host, nullptr);
   QDir().mkpath(Documents());
   const QString target = Documents() + QStringLiteral("/月度报表.xlsx");
   CefRefPtr<DownloadRecorder> client(new DownloadRecorder(target));
-  CefWindowInfo info;
-  info.SetAsChild(host, RECT{0, 0, 400, 300});
-  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), engine::FromQString(Origin() + "/demo/downloads.html"),
-                                            CefBrowserSettings(), nullptr));
+  OwnBrowserWindow window(client.get(), "/demo/downloads.html");
+  ASSERT_TRUE(window.Created());
   ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
   DialogWatcher watcher({"accept"});
   Impl(client->browser)->Page()->load(QUrl(Origin() + "/downloads/report"));
@@ -163,7 +150,6 @@ TEST(DownloadsLive, ADownloadIsCompleteOnceItsFileIsWholeWhereTheClientIsTold) {
   EXPECT_EQ(client->sizeThereAtComplete, 64 * 1024);
   EXPECT_TRUE(WaitFor([] { return engine::Profile()->findChildren<QWebEngineDownloadRequest*>().isEmpty(); }))
       << "the engine's request is kept after the download has settled";
-  DestroyWindow(host);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "live_support.h"
 
+#include "engine/core/qt_strings.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -170,6 +172,30 @@ void DialogWatcher::Poll() {
       return;
     }
   }
+}
+
+namespace {
+LRESULT OwnHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+}  // namespace
+
+OwnBrowserWindow::OwnBrowserWindow(CefRefPtr<CefClient> client, const QString& path) {
+  WNDCLASSEXW cls;
+  cls.lpfnWndProc = OwnHostProc;
+  cls.lpszClassName = L"OWNBROWSERHOST";
+  RegisterClassExW(&cls);
+  host_ = CreateWindowExW(0, L"OWNBROWSERHOST", L"own browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                          nullptr, nullptr, LiveModule(), nullptr);
+  if (!host_) return;
+  CefWindowInfo info;
+  info.SetAsChild(host_, RECT{0, 0, 400, 300});
+  created_ = CefBrowserHost::CreateBrowser(info, client, engine::FromQString(Origin() + path), CefBrowserSettings(),
+                                           nullptr);
+}
+
+OwnBrowserWindow::~OwnBrowserWindow() {
+  if (host_) DestroyWindow(host_);
 }
 
 }  // namespace live

@@ -48,6 +48,22 @@ QString HomeDir();
 // The module the live process was started as.
 HINSTANCE LiveModule();
 
+// A window of the test's own holding a browser of |client| on |path| of the demo site, beside the main
+// window; the window goes with this object. The client hears of the browser as any client does.
+class OwnBrowserWindow {
+ public:
+  OwnBrowserWindow(CefRefPtr<CefClient> client, const QString& path);
+  ~OwnBrowserWindow();
+  OwnBrowserWindow(const OwnBrowserWindow&) = delete;
+  OwnBrowserWindow& operator=(const OwnBrowserWindow&) = delete;
+  // False when the window or the browser could not be made.
+  bool Created() const { return created_; }
+
+ private:
+  HWND host_ = nullptr;
+  bool created_ = false;
+};
+
 // Answers dialogs (message boxes, file dialogs, menus) as they appear.
 class DialogWatcher {
  public:

@@ -118,24 +118,12 @@ class LoadRecorder : public CefClient, public CefLoadHandler {
   IMPLEMENT_REFCOUNTING(LoadRecorder);
 };
 
-LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(hwnd, msg, wParam, lParam); }
-
 TEST(PagesLive, APageAnsweredWithAnErrorStatusEndsItsLoadWithThatStatus) {
-  WNDCLASSEXW cls;
-  cls.lpfnWndProc = HostProc;
-  cls.lpszClassName = L"LOADHOST";
-  RegisterClassExW(&cls);
-  HWND host = CreateWindowExW(0, L"LOADHOST", L"loads", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
-                              nullptr, LiveModule(), nullptr);
-  ASSERT_NE(host, nullptr);
   CefRefPtr<LoadRecorder> recorder(new LoadRecorder);
-  CefWindowInfo info;
-  info.SetAsChild(host, RECT{0, 0, 400, 300});
-  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, recorder.get(), engine::FromQString(Origin() + "/no/such/page"),
-                                            CefBrowserSettings(), nullptr));
+  OwnBrowserWindow window(recorder.get(), "/no/such/page");
+  ASSERT_TRUE(window.Created());
   EXPECT_TRUE(WaitFor([&] { return recorder->events.size() >= 2; }));
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "end 404"}));
-  DestroyWindow(host);
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) 
 
 }  // namespace
 
+void BrowserImpl::Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow) {
+  view_ = view;
+  viewPart_ = view;
+  page_ = page;
+  pagePart_ = page;
+  if (popupWindow) {
+    closePopupWindow_ = [window = QPointer<PopupWindow>(popupWindow)] {
+      if (window) window->CloseForGood();
+    };
+  }
+  viewHandle_ = AdoptWidget(view);
+  CefRefPtr<BrowserImpl> self(this);
+  QObject::connect(view, &QObject::destroyed, [self] { self->OnViewDestroyed(); });
+}
+
 // The popup's client area where the window information puts it, kept on the screen.
 QRect PopupGeometry(const CefWindowInfo& info, QSize fallbackSize, const QRect& screen) {
   const auto given = [](int value) { return value != CW_USEDEFAULT; };

@@ -2,10 +2,6 @@
 
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_task.h"
-#include "engine/qt/browser/browser_page.h"
-#include "engine/qt/browser/browser_view.h"
-#include "engine/qt/browser/main_frame.h"
-#include "engine/qt/browser/popup_window.h"
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
 
@@ -21,19 +17,6 @@ int NextBrowserId() {
 BrowserImpl::BrowserImpl(CefRefPtr<CefClient> client, bool popup)
     : client_(std::move(client)), id_(NextBrowserId()), popup_(popup) {}
 
-void BrowserImpl::Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow) {
-  view_ = view;
-  page_ = page;
-  popupWindow_ = popupWindow;
-  viewHandle_ = AdoptWidget(view);
-  CefRefPtr<BrowserImpl> self(this);
-  QObject::connect(view, &QObject::destroyed, [self] { self->OnViewDestroyed(); });
-}
-
-BrowserPage* BrowserImpl::Page() const { return static_cast<BrowserPage*>(page_.data()); }
-
-BrowserView* BrowserImpl::View() const { return static_cast<BrowserView*>(view_.data()); }
-
 QUrl BrowserImpl::CurrentUrl() const {
   if (urlOverride_) return *urlOverride_;
   return page_ ? page_->url() : QUrl();
@@ -45,7 +28,7 @@ void BrowserImpl::Reload() {
 
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() {
   if (IsClosed() || !page_) return nullptr;
-  return new MainFrame(this);
+  return MainFrameOf(this);
 }
 
 void BrowserImpl::CloseBrowser(bool forceClose) {
@@ -96,8 +79,8 @@ void BrowserImpl::EndModal() {
 }
 
 void BrowserImpl::CloseTopLevelWindow() {
-  if (popupWindow_) {
-    popupWindow_->CloseForGood();
+  if (closePopupWindow_) {
+    closePopupWindow_();
     return;
   }
   if (!view_) return;

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "engine/cef_browser.h"
@@ -20,7 +21,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
-  // |popupWindow| is null for a browser that lives in a platform window.
+  // |popupWindow| is null for a browser that lives in a platform window. Done where the parts are made.
   void Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow);
   CefRefPtr<CefClient> Client() const { return client_; }
   // The client's handler of one kind; null when there is none.
@@ -28,8 +29,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<Handler> HandlerOf(CefRefPtr<Handler> (CefClient::*getter)()) const {
     return client_ ? (client_.get()->*getter)() : nullptr;
   }
-  BrowserPage* Page() const;
-  BrowserView* View() const;
+  BrowserPage* Page() const { return page_ ? pagePart_ : nullptr; }
+  // The page as the engine's web page, for what any page does (load, run a script).
+  QWebEnginePage* WebPage() const { return page_; }
+  BrowserView* View() const { return view_ ? viewPart_ : nullptr; }
 
   // The page asked to close and its unload handling let it.
   void OnCloseRequested();
@@ -88,9 +91,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefClient> client_;
   const int id_;
   const bool popup_;
+  // The parts, watched as what the toolkit knows them as and kept as what they are.
   QPointer<QWidget> view_;
+  BrowserView* viewPart_ = nullptr;
   QPointer<QWebEnginePage> page_;
-  QPointer<PopupWindow> popupWindow_;
+  BrowserPage* pagePart_ = nullptr;
+  std::function<void()> closePopupWindow_;  // empty for a browser in a platform window
   HWND viewHandle_ = nullptr;
   // Where the browser is on its way to closing.
   enum class Life {
@@ -111,6 +117,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
 // Creates a browser whose view fills a new top-level window of its own, placed
 // as |info| says; |opener| is the view of the browser that asked for it.
 CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info, QWidget* opener);
+
+// The browser's main frame as the client reaches it.
+CefRefPtr<CefFrame> MainFrameOf(CefRefPtr<BrowserImpl> browser);
 
 // Calls OnAfterCreated once the current callback has returned.
 void AnnounceCreated(CefRefPtr<BrowserImpl> browser);

@@ -10,8 +10,8 @@
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_load_handler.h"
 #include "engine/cef_request_handler.h"
+#include "engine/core/qt_strings.h"
 #include "engine/qt/browser/browser_view.h"
-#include "engine/qt/browser/main_frame.h"
 #include "engine/qt/permissions/page_answers.h"
 #include "engine/qt/permissions/page_permissions.h"
 
@@ -154,7 +154,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (handler->OnBeforeBrowse(browser_.get(), browser_->GetMainFrame(), request, type == NavigationTypeRedirect))
       return false;
   }
-  if (isMainFrame) DecideAutoplay(this, url);
+  if (isMainFrame) DecideAutoplay(this, browser_, url);
   return true;
 }
 
@@ -180,7 +180,7 @@ void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   // Sound without a click was decided for the address a navigation asked for, ahead of its scripts; once
   // the load has ended, the page that stands (the asked-for one, or the old one where the navigation
   // became a download or failed) has its own host's rule.
-  if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) DecideAutoplay(this, url());
+  if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) DecideAutoplay(this, browser_, url());
   CefRefPtr<CefLoadHandler> handler = browser_->HandlerOf(&CefClient::GetLoadHandler);
   if (!handler) return;
   const auto stateChanged = [&](bool isLoading) {
@@ -217,7 +217,7 @@ void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 }
 
 void BrowserPage::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {
-  AnswerFeatureRequest(this, origin, feature);
+  AnswerFeatureRequest(this, browser_, origin, feature);
 }
 
 void BrowserPage::OnRenderProcessTerminated(RenderProcessTerminationStatus status, int) {

@@ -1,17 +1,18 @@
 #include "engine/qt/browser/main_frame.h"
 
-#include "engine/qt/browser/browser_page.h"
 
 namespace engine {
+
+CefRefPtr<CefFrame> MainFrameOf(CefRefPtr<BrowserImpl> browser) { return new MainFrame(std::move(browser)); }
 
 CefString MainFrame::GetURL() { return FromQString(browser_->CurrentUrl().toString(QUrl::FullyEncoded)); }
 
 void MainFrame::LoadURL(const CefString& url) {
-  if (BrowserPage* page = browser_->Page()) page->load(QUrl(ToQString(url)));
+  if (QWebEnginePage* page = browser_->WebPage()) page->load(QUrl(ToQString(url)));
 }
 
 void MainFrame::LoadString(const CefString& html, const CefString& url) {
-  BrowserPage* page = browser_->Page();
+  QWebEnginePage* page = browser_->WebPage();
   if (!page) return;
   // The engine carries the document in a data address, so it shows at most 2 MB; the client's error page
   // shortens what it quotes to stay well under that.
@@ -19,7 +20,7 @@ void MainFrame::LoadString(const CefString& html, const CefString& url) {
 }
 
 void MainFrame::ExecuteJavaScript(const CefString& code, const CefString&, int) {
-  if (BrowserPage* page = browser_->Page()) page->runJavaScript(ToQString(code));
+  if (QWebEnginePage* page = browser_->WebPage()) page->runJavaScript(ToQString(code));
 }
 
 }  // namespace engine

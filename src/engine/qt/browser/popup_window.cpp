@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 
-#include "engine/qt/browser/browser_impl.h"
+#include "engine/cef_browser.h"
 
 namespace engine {
 
-PopupWindow::PopupWindow(BrowserImpl* browser) : browser_(browser) {
+PopupWindow::PopupWindow(CefBrowserHost* browser) : browser_(browser) {
   setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -2,14 +2,14 @@
 
 #include <QWidget>
 
-namespace engine {
+class CefBrowserHost;
 
-class BrowserImpl;
+namespace engine {
 
 // A top-level window of the engine's own, holding one popup browser.
 class PopupWindow : public QWidget {
  public:
-  explicit PopupWindow(BrowserImpl* browser);
+  explicit PopupWindow(CefBrowserHost* browser);
   // The browser has agreed to close: the next close goes through.
   void CloseForGood();
 
@@ -17,7 +17,7 @@ class PopupWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  BrowserImpl* browser_;  // lives as long as its view, a child of this window
+  CefBrowserHost* browser_;  // lives as long as its view, a child of this window
   bool closeAllowed_ = false;
 };
 

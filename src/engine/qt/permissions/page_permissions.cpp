@@ -4,7 +4,6 @@
 
 #include "engine/cef_permission_handler.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_page.h"
 #include "engine/qt/permissions/page_answers.h"
 
 namespace engine {
@@ -12,7 +11,7 @@ namespace engine {
 namespace {
 
 using Feature = QWebEnginePage::Feature;
-using Decide = void (*)(BrowserPage* page, const QUrl& origin, Feature feature);
+using Decide = void (*)(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature feature);
 
 // The client's answer to one request, applied when it comes.
 class PromptAnswer : public CefPermissionPromptCallback {
@@ -31,8 +30,8 @@ uint64_t NextPromptId() {
 }
 
 // Asks the client's permission handler; without one, or when it leaves the question, the answer is no.
-void AskTheClient(BrowserPage* page, const QUrl& origin, uint32_t permissions, PageAnswer apply) {
-  CefRefPtr<BrowserImpl> browser = page->Browser();
+void AskTheClient(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, uint32_t permissions,
+                  PageAnswer apply) {
   CefRefPtr<CefPermissionHandler> handler = browser->HandlerOf(&CefClient::GetPermissionHandler);
   CefRefPtr<CefPermissionPromptCallback> answer(new PromptAnswer(page, std::move(apply)));
   if (!handler || !handler->OnShowPermissionPrompt(browser.get(), NextPromptId(), FromQString(origin.toString()),
@@ -40,12 +39,12 @@ void AskTheClient(BrowserPage* page, const QUrl& origin, uint32_t permissions, P
     answer->Continue(CEF_PERMISSION_RESULT_DENY);
 }
 
-void Geolocation(BrowserPage* page, const QUrl& origin, Feature) {
-  AnswerGeolocationRequest(page->Browser(), page, origin);
+void Geolocation(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature) {
+  AnswerGeolocationRequest(browser, page, origin);
 }
 
-void Notifications(BrowserPage* page, const QUrl& origin, Feature feature) {
-  AskTheClient(page, origin, CEF_PERMISSION_TYPE_NOTIFICATIONS, FeatureAnswer(origin, feature));
+void Notifications(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature feature) {
+  AskTheClient(page, browser, origin, CEF_PERMISSION_TYPE_NOTIFICATIONS, FeatureAnswer(origin, feature));
 }
 
 const struct {
@@ -58,16 +57,16 @@ const struct {
 
 }  // namespace
 
-void AnswerFeatureRequest(BrowserPage* page, const QUrl& origin, Feature feature) {
+void AnswerFeatureRequest(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature feature) {
   for (const auto& row : kTable) {
-    if (row.feature == feature) return row.decide(page, origin, feature);
+    if (row.feature == feature) return row.decide(page, browser, origin, feature);
   }
   // Camera, microphone, screen capture, pointer lock and the rest: never handed to pages.
   page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
 }
 
-void DecideAutoplay(BrowserPage* page, const QUrl& url) {
-  AskTheClient(page, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+void DecideAutoplay(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& url) {
+  AskTheClient(page, browser, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
                CEF_PERMISSION_TYPE_AUTOPLAY, [](QWebEnginePage* asking, bool allowed) {
                  asking->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !allowed);
                });

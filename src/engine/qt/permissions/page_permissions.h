@@ -5,16 +5,17 @@
 #include <QWebEnginePage>
 #include <functional>
 
+#include "engine/qt/browser/browser_impl.h"
+
 namespace engine {
 
-class BrowserPage;
-
 // Answers |page|'s request for |feature| without a prompt: geolocation as the client's geolocation handler
-// decides, notifications as its permission handler decides, nothing else.
-void AnswerFeatureRequest(BrowserPage* page, const QUrl& origin, QWebEnginePage::Feature feature);
+// decides, notifications as its permission handler decides (|browser|'s client), nothing else.
+void AnswerFeatureRequest(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin,
+                          QWebEnginePage::Feature feature);
 
-// Whether the page |page| begins to load from |url| may start sound without a click first, as the client's
+// Whether |page| may start sound without a click first while it shows |url|, as |browser|'s client's
 // permission handler decides; otherwise Chromium's rule.
-void DecideAutoplay(BrowserPage* page, const QUrl& url);
+void DecideAutoplay(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& url);
 
 }  // namespace engine
