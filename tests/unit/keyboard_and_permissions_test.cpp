@@ -9,6 +9,15 @@ class Answer : public CefGeolocationCallback {
   IMPLEMENT_REFCOUNTING(Answer);
 };
 
+CefKeyEvent Key(cef_key_event_type_t type, int key, uint32_t modifiers, int editable = 0) {
+  CefKeyEvent event;
+  event.type = type;
+  event.windows_key_code = key;
+  event.modifiers = modifiers;
+  event.focus_on_editable_field = editable;
+  return event;
+}
+
 TEST(SpaceBar, IsTakenFromThePageOutsideTextFieldsWithOneAlertPerPress) {
   struct Case {
     cef_key_event_type_t type;
@@ -26,11 +35,7 @@ TEST(SpaceBar, IsTakenFromThePageOutsideTextFieldsWithOneAlertPerPress) {
   CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
   for (const Case& c : cases) {
     CefRefPtr<FakeBrowser> browser(new FakeBrowser(1, false));
-    CefKeyEvent event;
-    event.type = c.type;
-    event.windows_key_code = c.key;
-    event.focus_on_editable_field = c.editable;
-    event.modifiers = 1 << 2;  // Ctrl does not matter
+    const CefKeyEvent event = Key(c.type, c.key, EVENTFLAG_CONTROL_DOWN, c.editable);  // Ctrl does not matter
     bool shortcut = false;
     EXPECT_EQ(client->OnPreKeyEvent(browser.get(), event, nullptr, &shortcut), c.consumed) << c.type << "/" << c.key;
     EXPECT_FALSE(shortcut);
@@ -75,11 +80,7 @@ TEST(ReloadKeys, ReloadThePageThatLeftThemAlone) {
   CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
   for (const auto& c : cases) {
     CefRefPtr<FakeBrowser> browser(new FakeBrowser(1, false));
-    CefKeyEvent event;
-    event.type = c.type;
-    event.windows_key_code = c.key;
-    event.modifiers = c.modifiers;
-    EXPECT_EQ(client->OnKeyEvent(browser.get(), event, nullptr), c.reload) << c.key << "/" << c.modifiers;
+    EXPECT_EQ(client->OnKeyEvent(browser.get(), Key(c.type, c.key, c.modifiers), nullptr), c.reload) << c.key << "/" << c.modifiers;
     EXPECT_EQ(browser->reloads, c.reload ? 1 : 0) << c.key << "/" << c.modifiers;
   }
 }
