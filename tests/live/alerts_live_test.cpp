@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QWindow>
 
+#include "engine/cef_life_span_handler.h"
+#include "engine/cef_permission_handler.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -128,6 +130,68 @@ TEST(AlertsLive, TheServicesNotificationReachesTheDesktopAndItsClickRaisesTheWin
   Js(main, "n.close()");
   ASSERT_TRUE(WaitFor([&] { return desktop.Last("CloseNotification") != nullptr; }));
   EXPECT_EQ(desktop.Last("CloseNotification")->args.value(0).toUInt(), id);
+}
+
+// A notification with the tag of one still shown takes its place: the desktop keeps one, and the page hears the
+// old one go.
+TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
+  FakeNotificationService desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  Js(main, "window.ev = [];"
+           "Notification.requestPermission().then(function () {"
+           "  var first = new Notification('订单 1', {tag: 'orders'});"
+           "  first.onclose = function () { ev.push('first closed'); };"
+           "  first.onshow = function () { ev.push('first shown'); };"
+           "});");
+  ASSERT_TRUE(WaitFor([&] { return desktop.Last("Notify") != nullptr && Js(main, "ev.join()").toString() == "first shown"; }));
+  const uint first = desktop.LastId();
+  Js(main, "new Notification('订单 2', {tag: 'orders'}).onshow = function () { ev.push('second shown'); }");
+  ASSERT_TRUE(WaitFor([&] { return desktop.LastId() != first; }));
+  const QVariantList args = desktop.Last("Notify")->args;
+  EXPECT_EQ(args.value(3).toString(), QStringLiteral("订单 2"));
+  // The engine closes the old one itself as the new one comes: it leaves the desktop, or is replaced there.
+  const FakeNotificationService::Call* closed = desktop.Last("CloseNotification");
+  EXPECT_TRUE(args.value(1).toUInt() == first || (closed && closed->args.value(0).toUInt() == first))
+      << "the desktop keeps both";
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.indexOf('first closed') >= 0 && ev.indexOf('second shown') >= 0").toBool(); }))
+      << Js(main, "ev.join()").toString().toStdString();
+}
+
+// A client that closes the first notification prompt without an answer and accepts the next.
+class DismissingPrompts : public CefClient, public CefLifeSpanHandler, public CefPermissionHandler {
+ public:
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefPermissionHandler> GetPermissionHandler() override { return this; }
+  void OnAfterCreated(CefRefPtr<CefBrowser> created) override { browser = created; }
+  bool OnShowPermissionPrompt(CefRefPtr<CefBrowser>, uint64_t, const CefString&, uint32_t permissions,
+                              CefRefPtr<CefPermissionPromptCallback> callback) override {
+    if (!(permissions & CEF_PERMISSION_TYPE_NOTIFICATIONS)) return false;
+    callback->Continue(++prompts == 1 ? CEF_PERMISSION_RESULT_DISMISS : CEF_PERMISSION_RESULT_ACCEPT);
+    return true;
+  }
+  CefRefPtr<CefBrowser> browser;
+  int prompts = 0;
+  IMPLEMENT_REFCOUNTING(DismissingPrompts);
+};
+
+// A prompt the person closed is no answer for good: this request is refused, and the page's next request
+// asks again, as Chromium asks.
+TEST(AlertsLive, ADismissedPromptLetsThePageAskAgain) {
+  CefRefPtr<DismissingPrompts> client(new DismissingPrompts);
+  OwnBrowserWindow window(client.get(), "/demo/browser.html");
+  ASSERT_TRUE(window.Created());
+  ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
+  engine::BrowserImpl* browser = Impl(client->browser);
+  Load(browser, "/demo/browser.html");
+  Js(browser, "window.answers = [];"
+              "Notification.requestPermission().then(function (a) { answers.push(a);"
+              "  return Notification.requestPermission(); }).then(function (a) { answers.push(a); });");
+  ASSERT_TRUE(WaitFor([&] { return Js(browser, "answers.length").toInt() == 2; }, 8000))
+      << Js(browser, "answers.join()").toString().toStdString() << " prompts " << client->prompts;
+  EXPECT_EQ(Js(browser, "answers.join()").toString().toStdString(), "denied,granted");
+  EXPECT_EQ(client->prompts, 2);
 }
 
 TEST(AlertsLive, AnotherHostIsRefusedNotificationsWithoutAPrompt) {

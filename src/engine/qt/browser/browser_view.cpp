@@ -3,10 +3,9 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QDragEnterEvent>
-#include <QQuickWidget>
-#include <QQuickWindow>
 
 #include "engine/cef_drag_handler.h"
+#include "engine/qt/accessibility/drawing_window.h"
 
 namespace engine {
 
@@ -20,14 +19,6 @@ CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
   return mask;
 }
 
-// The engine draws the page into a window that is never shown; screen readers list every top-level
-// window but pop-ups, and would find it beside the program's own as a stray frame named "Offscreen". The
-// page reaches them through this view.
-void HideDrawingWindowFromScreenReaders(QWidget* proxy) {
-  auto* drawing = qobject_cast<QQuickWidget*>(proxy);
-  QQuickWindow* window = drawing ? drawing->quickWindow() : nullptr;
-  if (window && window->type() != Qt::Popup) window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
-}
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace {
 // reaches: its children as it hands them out, the windows it opens.
 const char kSource[] = R"JS((function () {
   'use strict';
-  var TOKEN = '%1', SCHEME = '%2:', MARK = '__merchpanePrint_' + TOKEN;
+  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrint_' + TOKEN;
   var CHUNK = 100000;  // UTF-16 units a request carries; encoded it stays well under the address limit
   var jobs = 0;
 

@@ -32,12 +32,14 @@ QString ScriptLiteral(const QString& text) {
 }  // namespace
 
 PrintJob::PrintJob(QObject* owner, CefRefPtr<BrowserImpl> asker, std::function<void()> answered)
-    : QObject(owner), asker_(std::move(asker)), answered_(std::move(answered)) {}
+    : QObject(owner),
+      asker_(std::move(asker)),
+      // A job dropped before the dialog was answered still lets the page go on.
+      answered_(true, [answered = std::move(answered)](bool) {
+        if (answered) answered();
+      }) {}
 
-PrintJob::~PrintJob() {
-  // A job dropped before the dialog was answered still lets the page go on.
-  if (answered_) answered_();
-}
+PrintJob::~PrintJob() = default;
 
 PrintJob* PrintJob::PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPointer<QWebEngineView> view,
                               std::function<void()> answered) {
@@ -75,7 +77,7 @@ void PrintJob::Ask() {
     });
     accepted = ExecOver(dialog, over) == QDialog::Accepted;
   }
-  if (answered_) std::exchange(answered_, nullptr)();
+  answered_.Give(accepted);
   if (!accepted) return Finish();
   if (fromSnapshot_) return LoadSnapshot();
   if (!liveView_) return Finish(false);  // the window closed under the dialog

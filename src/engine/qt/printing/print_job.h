@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/callbacks/once_reply.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ class PrintJob : public QObject {
   void Finish(bool printed = true);
 
   CefRefPtr<BrowserImpl> asker_;
-  std::function<void()> answered_;
+  OnceReply<bool> answered_;  // the person's answer to the dialog, told to the page once
   std::unique_ptr<QPrinter> printer_;
   QPointer<QWebEngineView> liveView_;
   Snapshot snapshot_;

@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-const char kScheme[] = "merchpane-print";
+const char kScheme[] = "engine-print";
 // A page's document is kept in the browser process while it arrives; past this it is refused.
 constexpr qsizetype kMaxDocumentChars = 32 * 1024 * 1024;
 
@@ -71,7 +71,7 @@ void PrintService::Equip(BrowserPage* page) {
   pages_[token].page = page;
   connect(page, &QObject::destroyed, this, [this, token] { pages_.erase(token); });
   QWebEngineScript hook;
-  hook.setName(QStringLiteral("merchpane-print"));
+  hook.setName(QString::fromLatin1(kScheme));
   hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
   hook.setWorldId(QWebEngineScript::MainWorld);  // print() is the page's own to call
   hook.setRunsOnSubFrames(true);

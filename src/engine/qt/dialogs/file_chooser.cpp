@@ -1,0 +1,72 @@
+// The file chooser of a page's file input: the handler may answer it, otherwise the standard one runs.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "engine/cef_dialog_handler.h"
+#include "engine/core/dialog_texts.h"
+#include "engine/core/qt_strings.h"
+#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/dialogs/dialog_over.h"
+#include "engine/qt/runtime/runtime.h"
+
+namespace engine {
+
+namespace {
+
+class FileChoice : public CefFileDialogCallback {
+ public:
+  explicit FileChoice(std::unique_ptr<OnceReply<QStringList>> reply) : reply_(std::move(reply)) {}
+  void Continue(const std::vector<CefString>& filePaths) override {
+    QStringList paths;
+    for (const CefString& path : filePaths) paths << ToQString(path);
+    reply_->Give(paths);
+  }
+  void Cancel() override { reply_->Give({}); }
+
+ private:
+  std::unique_ptr<OnceReply<QStringList>> reply_;
+  IMPLEMENT_REFCOUNTING(FileChoice);
+};
+
+// Where the file chooser opens: the folder last chosen in this run, else Documents, where downloads go.
+QString ChooserFolder() {
+  const QString& last = TheRuntime().lastChosenFolder;
+  return last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : last;
+}
+
+}  // namespace
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                     const QStringList& acceptedMimeTypes) {
+  BrowserImpl::ModalScope modal(browser_.get());
+  if (CefRefPtr<CefDialogHandler> handler = browser_->HandlerOf(&CefClient::GetDialogHandler)) {
+    std::vector<CefString> accept;
+    for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
+    const cef_file_dialog_mode_t cefMode = mode == FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
+                                                                           : FILE_DIALOG_OPEN;
+    AwaitedReply<QStringList> awaited;
+    CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply({})));
+    const bool handled = handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get());
+    choice = nullptr;  // a choice the handler did not keep settles now, as cancelled
+    if (handled) return awaited.Wait();
+  }
+  QFileDialog dialog(nullptr, QString(), ChooserFolder());
+  if (mode == FileSelectUploadFolder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setNameFilters(FileDialogFilters(acceptedMimeTypes, QLocale()));
+  }
+  if (!oldFiles.isEmpty()) dialog.selectFile(oldFiles.first());
+  if (ExecOver(dialog, browser_->View()) != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (!chosen.isEmpty())
+    TheRuntime().lastChosenFolder = mode == FileSelectUploadFolder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+  return chosen;
+}
+
+}  // namespace engine
