@@ -194,6 +194,25 @@ TEST(AlertsLive, ADismissedPromptLetsThePageAskAgain) {
   EXPECT_EQ(client->prompts, 2);
 }
 
+// A popup's notification, clicked, brings back the popup that showed it, not the main window of the same site.
+TEST(AlertsLive, APopupsNotificationClickRaisesThePopup) {
+  FakeNotificationService desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  Js(main, "window.open('/demo/browser.html', 'pay', 'width=400,height=300'); 1");
+  ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 1; }));
+  engine::BrowserImpl* popup = Impl(mainClient->OpenPopups().front());
+  ASSERT_TRUE(WaitFor([&] { return Js(popup, "document.readyState").toString() == "complete"; }));
+  const std::unique_ptr<QWidget> other = ElsewhereActive();
+  Js(popup, kNotify);
+  ASSERT_TRUE(WaitFor([&] { return desktop.Last("Notify") != nullptr && Js(popup, "ev.join()").toString() == "granted,show"; }));
+  desktop.Emit("ActionInvoked", {desktop.LastId(), QStringLiteral("default")});
+  EXPECT_TRUE(WaitFor([&] { return Js(popup, "ev.join()").toString() == "granted,show,click"; }));
+  EXPECT_TRUE(WaitFor([&] { return popup->View()->window()->isActiveWindow(); }))
+      << "raised instead: " << (main->View()->window()->isActiveWindow() ? "the main window" : "nothing");
+}
+
 TEST(AlertsLive, AnotherHostIsRefusedNotificationsWithoutAPrompt) {
   FakeNotificationService desktop;
   OpenMainWindow();

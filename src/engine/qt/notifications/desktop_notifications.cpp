@@ -8,9 +8,13 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QImage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <vector>
 
 #include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
+#include "engine/qt/notifications/notification_hook_script.h"
 
 namespace {
 
@@ -42,16 +46,23 @@ QDBusArgument& operator<<(QDBusArgument& out, const ImageData& data) {
 
 const QDBusArgument& operator>>(const QDBusArgument& in, ImageData&) { return in; }
 
-// Where the page that showed a notification is: its own window when it is open, the active one of the
-// same origin first.
+// The pages showing |origin|, each with its window.
+std::vector<engine::BrowserView*> ViewsOf(const QUrl& origin) {
+  std::vector<engine::BrowserView*> views;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (auto* view : top->findChildren<engine::BrowserView*>())
+      if (view->page() && engine::SameOrigin(view->page()->url(), origin)) views.push_back(view);
+  }
+  return views;
+}
+
+// Where the page that showed a notification is, until it says so itself: the active window of the same
+// origin, else the first.
 QWidget* WindowOf(const QUrl& origin) {
   QWidget* found = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (auto* view : top->findChildren<engine::BrowserView*>()) {
-      if (!view->page() || !engine::SameOrigin(view->page()->url(), origin)) continue;
-      if (top->isActiveWindow()) return top;
-      if (!found) found = top;
-    }
+  for (engine::BrowserView* view : ViewsOf(origin)) {
+    if (view->window()->isActiveWindow()) return view->window();
+    if (!found) found = view->window();
   }
   return found;
 }
@@ -80,6 +91,16 @@ DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile, Names nam
   qDBusRegisterMetaType<ImageData>();
   profile_.setNotificationPresenter(
       [this](std::unique_ptr<QWebEngineNotification> notification) { Present(std::move(notification)); });
+}
+
+void DesktopNotifications::Equip(QWebEnginePage* page) {
+  QWebEngineScript hook;
+  hook.setName(QStringLiteral("notification-hook"));
+  hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  hook.setWorldId(QWebEngineScript::MainWorld);  // the page's own Notification is what it calls
+  hook.setRunsOnSubFrames(false);
+  hook.setSourceCode(NotificationHookSource());
+  page->scripts().insert(hook);
 }
 
 DesktopNotifications::~DesktopNotifications() {
@@ -117,7 +138,33 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
   }
   connect(raw, &QWebEngineNotification::closed, this, [this, raw] { Withdraw(raw); });
   waiting_[raw] = Shown{std::move(notification), window};
+  FindShowingWindow(raw);
   Send(raw, replaces);
+}
+
+DesktopNotifications::Shown* DesktopNotifications::Find(QWebEngineNotification* notification) {
+  if (auto waiting = waiting_.find(notification); waiting != waiting_.end()) return &waiting->second;
+  for (auto& entry : shown_)
+    if (entry.second.notification.get() == notification) return &entry.second;
+  return nullptr;
+}
+
+void DesktopNotifications::FindShowingWindow(QWebEngineNotification* notification) {
+  const std::vector<BrowserView*> views = ViewsOf(notification->origin());
+  if (views.size() < 2) return;  // one page of the site: the guess is the page
+  const QString query = ShowedNotificationQuery(notification->title(), notification->tag());
+  for (BrowserView* view : views) {
+    QPointer<QWidget> window = view->window();
+    view->page()->runJavaScript(query, QWebEngineScript::MainWorld,
+                                [this, guard = QPointer<DesktopNotifications>(this), notification, window](
+                                    const QVariant& showed) {
+                                  if (!guard || !window || !showed.toBool()) return;
+                                  Shown* entry = Find(notification);
+                                  if (!entry || entry->window == window) return;
+                                  entry->window = window;
+                                  if (!window->isActiveWindow()) QApplication::alert(window, 0);
+                                });
+  }
 }
 
 void DesktopNotifications::Send(QWebEngineNotification* notification, uint replaces) {

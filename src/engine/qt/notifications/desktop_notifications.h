@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWebEngineNotification>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWidget>
 #include <map>
@@ -25,6 +26,9 @@ class DesktopNotifications : public QObject {
   DesktopNotifications(QWebEngineProfile& profile, Names names);
   ~DesktopNotifications() override;
 
+  // Lets |page| say which of its notifications it showed, so that a click brings back its own window.
+  void Equip(QWebEnginePage* page);
+
  private slots:
   // The desktop's word about one of its notifications.
   void OnActionInvoked(uint id, const QString& action);
@@ -40,6 +44,9 @@ class DesktopNotifications : public QObject {
   // Sends it to the desktop; |replaces| is the desktop's id of the one it takes the place of, or 0.
   void Send(QWebEngineNotification* notification, uint replaces);
   void Withdraw(QWebEngineNotification* notification);
+  // Asks the pages of the notification's site which one showed it, and moves it to that page's window.
+  void FindShowingWindow(QWebEngineNotification* notification);
+  Shown* Find(QWebEngineNotification* notification);
   bool Listening();
 
   QWebEngineProfile& profile_;
