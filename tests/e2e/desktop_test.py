@@ -83,21 +83,36 @@ def pss_kib(pid):
         return sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
 
 
-class ScreenReaderDay(Scenario):
-    login_page = "loads.html"
+class ReaderDay(Scenario):
+    """The built program under a screen reader for a stretch of the merchant's work: memory stays put."""
 
-    def test_a_day_of_loads_under_a_screen_reader_keeps_its_memory(self):
-        """Order page after order page with the reader on: the browser process stays where it was."""
+    def hold_memory(self, last, seconds):
         with PrivateAccessibilityBus() as bus:
             c = bus.start(self.client)
-            wait_for(lambda: c.requested("/ping?load=40"), 120, "the 40th load")
+            wait_for(lambda: c.requested("/ping?load=40"), 120, "the 40th step")
             early = pss_kib(c.process.pid)
-            # The reader walks the pages as they come and go; the nodes it is shown are the live ones.
-            deadline = time.monotonic() + 240
-            while not c.requested("/ping?load=300"):
-                self.assertLess(time.monotonic(), deadline, "the 300th load never came")
+            # The reader walks the pages as they change; the nodes it is shown are the live ones.
+            deadline = time.monotonic() + seconds
+            while not c.requested(f"/ping?load={last}"):
+                self.assertLess(time.monotonic(), deadline, f"step {last} never came")
                 self.assertIsNone(c.process.poll(), "the program died under the screen reader")
                 tops = [line.split(" ", 1)[1] for line in bus.tree("merchpane") if line.startswith("1 ")]
                 self.assertIn("frame|商家客户端", tops)
             late = pss_kib(c.process.pid)
-            self.assertLessEqual(late, early * 1.5, f"PSS {early} KiB at load 40, {late} KiB at load 300")
+            self.assertLessEqual(late, early * 1.5, f"PSS {early} KiB at step 40, {late} KiB at step {last}")
+
+
+class ScreenReaderDay(ReaderDay):
+    login_page = "loads.html"
+
+    def test_a_day_of_loads_under_a_screen_reader_keeps_its_memory(self):
+        """Order page after order page."""
+        self.hold_memory(300, 240)
+
+
+class ScreenReaderList(ReaderDay):
+    login_page = "churn.html"
+
+    def test_a_list_rewritten_under_a_screen_reader_keeps_its_memory(self):
+        """One page whose order list is rewritten 2,000 times, as a poll refreshes it."""
+        self.hold_memory(200, 240)
