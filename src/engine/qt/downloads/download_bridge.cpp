@@ -97,7 +97,10 @@ class DownloadJob : public QObject {
     }
     if (showDialog) target = AskSavePath(target, browser_);
     if (!request_) return;
-    if (target.isEmpty()) return request_->cancel();
+    if (target.isEmpty()) {
+      request_->cancel();
+      return Settle();
+    }
     // Directory and bare name are always set: the raw suggestion may climb out.
     const QFileInfo chosen(target);
     request_->setDownloadDirectory(chosen.absolutePath());
