@@ -151,10 +151,12 @@ TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
   ASSERT_TRUE(WaitFor([&] { return desktop.LastId() != first; }));
   const QVariantList args = desktop.Last("Notify")->args;
   EXPECT_EQ(args.value(3).toString(), QStringLiteral("订单 2"));
-  // The engine closes the old one itself as the new one comes: it leaves the desktop, or is replaced there.
-  const FakeNotificationService::Call* closed = desktop.Last("CloseNotification");
-  EXPECT_TRUE(args.value(1).toUInt() == first || (closed && closed->args.value(0).toUInt() == first))
-      << "the desktop keeps both";
+  // The engine closes the old one itself as the new one comes, even before the desktop has told its id: it
+  // leaves the desktop, or is replaced there.
+  EXPECT_TRUE(WaitFor([&] {
+    const FakeNotificationService::Call* closed = desktop.Last("CloseNotification");
+    return args.value(1).toUInt() == first || (closed && closed->args.value(0).toUInt() == first);
+  })) << "the desktop keeps both";
   EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.indexOf('first closed') >= 0 && ev.indexOf('second shown') >= 0").toBool(); }))
       << Js(main, "ev.join()").toString().toStdString();
 }

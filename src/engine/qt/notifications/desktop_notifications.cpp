@@ -181,16 +181,22 @@ void DesktopNotifications::Send(QWebEngineNotification* notification, uint repla
        << notification->message() << QStringList{kDefaultAction, names_.actionLabel} << hints << -1;
   // Asked without waiting: the desktop's answer must not hold the pages up.
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, notification] {
-    watcher->deleteLater();
-    auto waiting = waiting_.find(notification);
-    if (waiting == waiting_.end()) return;  // the page closed it meanwhile
-    Shown shown = std::move(waiting->second);
-    waiting_.erase(waiting);
-    const QDBusPendingReply<uint> reply = *watcher;
-    if (reply.isError()) return;  // no service: the taskbar's call for attention is what the merchant sees
-    shown_[reply.value()] = std::move(shown);
-  });
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, watcher, notification = QPointer<QWebEngineNotification>(notification)] {
+            watcher->deleteLater();
+            const QDBusPendingReply<uint> reply = *watcher;
+            auto waiting = notification ? waiting_.find(notification.data()) : waiting_.end();
+            if (waiting == waiting_.end()) {
+              // The page (or the engine, for one of the same tag) closed it before the desktop told its id:
+              // it leaves the desktop now instead of staying there for good.
+              if (!reply.isError()) CloseOnDesktop(reply.value());
+              return;
+            }
+            Shown shown = std::move(waiting->second);
+            waiting_.erase(waiting);
+            if (reply.isError()) return;  // no service: the taskbar's call for attention is what the merchant sees
+            shown_[reply.value()] = std::move(shown);
+          });
 }
 
 void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
