@@ -29,8 +29,9 @@ bool AccessibilityStatus(QDBusConnection& bus, const char* property) {
                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
                                                     QStringLiteral("Get"));
   get << QStringLiteral("org.a11y.Status") << QString::fromLatin1(property);
-  // Asked of a running service only: the bus would otherwise start the accessibility bus for this question,
-  // and the toolkit would then serve it for the whole run, a reader or not.
+  // Asked of a running service only: the bus would otherwise start the desktop's accessibility service for
+  // this question, and where that service then says accessibility is on, the toolkit serves every page's
+  // tree for the whole run, a reader or not.
   get.setAutoStartService(false);
   // A desktop without the service answers at once; a hung one costs the start no more than this.
   const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
