@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "engine/cef_life_span_handler.h"
 #include "engine/cef_permission_handler.h"
 #include "live_support.h"
 #include "shell/main_window.h"
@@ -162,18 +161,15 @@ TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
 }
 
 // A client that closes the first notification prompt without an answer and accepts the next.
-class DismissingPrompts : public CefClient, public CefLifeSpanHandler, public CefPermissionHandler {
+class DismissingPrompts : public CefClient, public CefPermissionHandler {
  public:
-  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefPermissionHandler> GetPermissionHandler() override { return this; }
-  void OnAfterCreated(CefRefPtr<CefBrowser> created) override { browser = created; }
   bool OnShowPermissionPrompt(CefRefPtr<CefBrowser>, uint64_t, const CefString&, uint32_t permissions,
                               CefRefPtr<CefPermissionPromptCallback> callback) override {
     if (!(permissions & CEF_PERMISSION_TYPE_NOTIFICATIONS)) return false;
     callback->Continue(++prompts == 1 ? CEF_PERMISSION_RESULT_DISMISS : CEF_PERMISSION_RESULT_ACCEPT);
     return true;
   }
-  CefRefPtr<CefBrowser> browser;
   int prompts = 0;
   IMPLEMENT_REFCOUNTING(DismissingPrompts);
 };
@@ -184,8 +180,8 @@ TEST(AlertsLive, ADismissedPromptLetsThePageAskAgain) {
   CefRefPtr<DismissingPrompts> client(new DismissingPrompts);
   OwnBrowserWindow window(client.get(), "/demo/browser.html");
   ASSERT_TRUE(window.Created());
-  ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
-  engine::BrowserImpl* browser = Impl(client->browser);
+  engine::BrowserImpl* browser = window.Browser();
+  ASSERT_NE(browser, nullptr);
   Load(browser, "/demo/browser.html");
   Js(browser, "window.answers = [];"
               "Notification.requestPermission().then(function (a) { answers.push(a);"

@@ -1,7 +1,6 @@
 #include <QTimer>
 
 #include "engine/cef_jsdialog_handler.h"
-#include "engine/cef_life_span_handler.h"
 #include "engine/core/qt_strings.h"
 #include "live_support.h"
 
@@ -11,12 +10,10 @@ namespace {
 
 // A client whose page dialogs are "handled" by a handler that never answers: it keeps nothing, or keeps the
 // callback a while and then lets it go.
-class SilentDialogs : public CefClient, public CefLifeSpanHandler, public CefJSDialogHandler {
+class SilentDialogs : public CefClient, public CefJSDialogHandler {
  public:
   explicit SilentDialogs(int keepMs) : keepMs_(keepMs) {}
-  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
-  void OnAfterCreated(CefRefPtr<CefBrowser> created) override { browser = created; }
   bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, const CefString&, cef_jsdialog_type_t, const CefString&,
                   const CefString&, CefRefPtr<CefJSDialogCallback> callback, bool&) override {
     ++asked;
@@ -26,7 +23,6 @@ class SilentDialogs : public CefClient, public CefLifeSpanHandler, public CefJSD
     }
     return true;
   }
-  CefRefPtr<CefBrowser> browser;
   CefRefPtr<CefJSDialogCallback> kept;
   int asked = 0;
 
@@ -42,8 +38,8 @@ TEST(CallbacksLive, ADialogHandlerThatNeverAnswersLetsThePageGoOnWithTheDefault)
     CefRefPtr<SilentDialogs> client(new SilentDialogs(keepMs));
     OwnBrowserWindow window(client.get(), "/demo/browser.html");
     ASSERT_TRUE(window.Created());
-    ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
-    engine::BrowserImpl* browser = Impl(client->browser);
+    engine::BrowserImpl* browser = window.Browser();
+    ASSERT_NE(browser, nullptr);
     Load(browser, "/demo/browser.html");
     Js(browser, "setTimeout(function () {"
                 "  var seen = [confirm('ship?'), prompt('note', 'x')]; alert('done'); window.seen = seen;"

@@ -9,7 +9,6 @@
 #include <QWebEngineDownloadRequest>
 
 #include "engine/cef_download_handler.h"
-#include "engine/cef_life_span_handler.h"
 #include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/runtime.h"
 #include "live_support.h"
@@ -110,12 +109,10 @@ namespace {
 
 // A client that saves every download where it proposes, through the save dialog, and notes what each update
 // says of it.
-class DownloadRecorder : public CefClient, public CefLifeSpanHandler, public CefDownloadHandler {
+class DownloadRecorder : public CefClient, public CefDownloadHandler {
  public:
   explicit DownloadRecorder(QString target) : target_(std::move(target)) {}
-  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
-  void OnAfterCreated(CefRefPtr<CefBrowser> created) override { browser = created; }
   void OnBeforeDownload(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem>, const CefString&,
                         CefRefPtr<CefBeforeDownloadCallback> callback) override {
     callback->Continue(engine::FromQString(target_), true);
@@ -126,7 +123,6 @@ class DownloadRecorder : public CefClient, public CefLifeSpanHandler, public Cef
     completePath = engine::ToQString(item->GetFullPath());
     sizeThereAtComplete = QFile(completePath).size();
   }
-  CefRefPtr<CefBrowser> browser;
   QString completePath;
   qint64 sizeThereAtComplete = -1;
 
@@ -142,9 +138,10 @@ TEST(DownloadsLive, ADownloadIsCompleteOnceItsFileIsWholeWhereTheClientIsTold) {
   CefRefPtr<DownloadRecorder> client(new DownloadRecorder(target));
   OwnBrowserWindow window(client.get(), "/demo/downloads.html");
   ASSERT_TRUE(window.Created());
-  ASSERT_TRUE(WaitFor([&] { return client->browser != nullptr; }));
+  engine::BrowserImpl* browser = window.Browser();
+  ASSERT_NE(browser, nullptr);
   DialogWatcher watcher({"accept"});
-  Impl(client->browser)->Page()->load(QUrl(Origin() + "/downloads/report"));
+  browser->Page()->load(QUrl(Origin() + "/downloads/report"));
   ASSERT_TRUE(WaitFor([&] { return !client->completePath.isEmpty(); }));
   EXPECT_EQ(client->completePath.toStdString(), target.toStdString());
   EXPECT_EQ(client->sizeThereAtComplete, 64 * 1024);

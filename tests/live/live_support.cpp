@@ -194,6 +194,13 @@ OwnBrowserWindow::OwnBrowserWindow(CefRefPtr<CefClient> client, const QString& p
                                            nullptr);
 }
 
+engine::BrowserImpl* OwnBrowserWindow::Browser() const {
+  QWidget* host = WidgetOf(host_);
+  engine::BrowserView* view = nullptr;
+  WaitFor([&] { return host && (view = host->findChild<engine::BrowserView*>()) && view->Browser(); });
+  return view ? view->Browser() : nullptr;
+}
+
 OwnBrowserWindow::~OwnBrowserWindow() {
   if (host_) DestroyWindow(host_);
 }

@@ -58,6 +58,8 @@ class OwnBrowserWindow {
   OwnBrowserWindow& operator=(const OwnBrowserWindow&) = delete;
   // False when the window or the browser could not be made.
   bool Created() const { return created_; }
+  // The browser in the window, once the engine has made it; null if it never comes.
+  engine::BrowserImpl* Browser() const;
 
  private:
   HWND host_ = nullptr;
