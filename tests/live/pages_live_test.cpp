@@ -56,16 +56,20 @@ TEST(PagesLive, ASchemeTheEngineCannotLoadShowsTheErrorPage) {
 TEST(PagesLive, AKilledRendererOnTheStartPageIsLeftAlone) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
+  QObject listening;  // the connections end with the test
   bool terminated = false;
-  QObject::connect(main->Page(), &QWebEnginePage::renderProcessTerminated, [&] { terminated = true; });
+  QObject::connect(main->Page(), &QWebEnginePage::renderProcessTerminated, &listening, [&] { terminated = true; });
   const int loginsBefore = Requests().count("GET /member/login.jhtml?action=client");
   ::kill(static_cast<pid_t>(main->Page()->renderProcessPid()), SIGKILL);
   ASSERT_TRUE(WaitFor([&] { return terminated; }));
-  // Nothing comes to wait for; a reload, had there been one, would reach the server within this window.
-  EXPECT_FALSE(WaitFor([&] { return Requests().count("GET /member/login.jhtml?action=client") > loginsBefore; }, 3000));
   // The dead page hears no keys; the person's reload key reaches the client, which brings the page back.
+  bool loaded = false;
+  QObject::connect(main->Page(), &QWebEnginePage::loadFinished, &listening, [&](bool ok) { loaded = ok; });
   QTest::keyClick(main->View()->focusProxy(), Qt::Key_F5);
-  EXPECT_TRUE(WaitFor([&] { return Requests().count("GET /member/login.jhtml?action=client") > loginsBefore; }));
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  // A reload of the engine's own would have been asked at the renderer's death, before the key: by the time
+  // the key's load has finished its request would be in too.
+  EXPECT_EQ(Requests().count("GET /member/login.jhtml?action=client"), loginsBefore + 1);
 }
 
 TEST(PagesLive, StorageQuotaIsGrantedUpToTwentyMebibytes) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "engine/qt/printing/print_job.h"
 #include "engine/qt/printing/print_service.h"
 #include "engine/qt/runtime/runtime.h"
 #include "live_support.h"
@@ -154,6 +155,38 @@ TEST(PrintingLive, APrintThatCannotBeWrittenIsToldToTheMerchant) {
     EXPECT_TRUE(watcher.SeenDialogs()[1].text.startsWith("Printing failed")) << watcher.SeenDialogs()[1].text.toStdString();
     EXPECT_FALSE(QFile::exists(unwritable));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class PlainClient : public CefClient {
+  IMPLEMENT_REFCOUNTING(PlainClient);
+};
+
+// A window closed while its page prints takes its print with it: the job and its printer go at once, the
+// merchant hears the print did not happen, and no half-written file is left as if it had.
+TEST(PrintingLive, AWindowClosedMidPrintEndsItsPrint) {
+  const QString pdf = WorkDir() + "/closed-mid-print.pdf";
+  DialogWatcher watcher({"pdf:" + pdf, "OK"});
+  {
+    CefRefPtr<PlainClient> client(new PlainClient);
+    OwnBrowserWindow window(client.get(), "/demo/order-list.html");
+    ASSERT_TRUE(window.Created());
+    engine::BrowserImpl* browser = window.Browser();
+    ASSERT_NE(browser, nullptr);
+    Load(browser, "/demo/order-list.html");
+    engine::Printing()->PrintLivePage(browser);
+    ASSERT_TRUE(WaitFor([&] { return watcher.SeenDialogs().size() == 1; })) << "no print dialog";
+    ASSERT_FALSE(engine::Printing()->findChildren<engine::PrintJob*>().isEmpty()) << "the print ended at once";
+  }  // the window closes while the 800 orders print
+  EXPECT_TRUE(WaitFor([&] { return engine::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }))
+      << "the print outlived its window";
+  EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "the merchant was not told";
+  if (watcher.SeenDialogs().size() == 2)
+    EXPECT_TRUE(watcher.SeenDialogs()[1].text.startsWith("Printing failed")) << watcher.SeenDialogs()[1].text.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 // The one place a browser's parts meet the process-wide services.
 BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) {
-  auto* page = new BrowserPage(Profile(), browser);
+  auto* page = new BrowserPage(Profile(), browser, TheRuntime().chooserFolder);
   PrintService* printing = Printing();
   // Every frame's print() reaches the print service; the engine's own print request and the context
   // menu's Print print the page as it stands, once the engine's call has returned.

@@ -38,8 +38,8 @@ bool EngineLoadsScheme(const QString& scheme) {
   return kLoadable.contains(scheme.toLower());
 }
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser)
-    : QWebEnginePage(profile), browser_(std::move(browser)) {
+BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder)
+    : QWebEnginePage(profile), browser_(std::move(browser)), chooserFolder_(chooserFolder) {
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
   connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
@@ -132,6 +132,11 @@ void BrowserPage::Adopt(QWebEngineNewWindowRequest& request) {
   runJavaScript(QString());  // starts the page without loading anything
   request.openIn(this);
   settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile: only re-applies
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                     const QStringList& acceptedMimeTypes) {
+  return ChooseFiles(browser_.get(), chooserFolder_, mode, oldFiles, acceptedMimeTypes);
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,

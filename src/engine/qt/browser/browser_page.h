@@ -7,12 +7,13 @@
 #include <QWebEnginePage>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/dialogs/file_chooser.h"
 
 namespace engine {
 
 class BrowserPage : public QWebEnginePage {
  public:
-  BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser);
+  BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder);
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
   // The page of the window this page opened last, while it is open.
   BrowserPage* NewestPopup() const { return newestPopup_; }
@@ -41,6 +42,7 @@ class BrowserPage : public QWebEnginePage {
   void OfferToDesktop(const QUrl& url);
 
   CefRefPtr<BrowserImpl> browser_;
+  ChooserFolder& chooserFolder_;  // the profile's, which outlives its pages
   QPointer<BrowserPage> newestPopup_;
 };
 

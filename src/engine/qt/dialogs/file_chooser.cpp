@@ -6,11 +6,11 @@
 #include "engine/cef_dialog_handler.h"
 #include "engine/core/dialog_texts.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/dialogs/dialog_over.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/dialogs/file_chooser.h"
 
 namespace engine {
 
@@ -31,41 +31,42 @@ class FileChoice : public CefFileDialogCallback {
   IMPLEMENT_REFCOUNTING(FileChoice);
 };
 
-// Where the file chooser opens: the folder last chosen in this run, else Documents, where downloads go.
-QString ChooserFolder() {
-  const QString& last = TheRuntime().lastChosenFolder;
-  return last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : last;
-}
-
 }  // namespace
 
-QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
-                                     const QStringList& acceptedMimeTypes) {
-  BrowserImpl::ModalScope modal(browser_.get());
-  if (CefRefPtr<CefDialogHandler> handler = browser_->HandlerOf(&CefClient::GetDialogHandler)) {
+QString ChooserFolder::Start() const {
+  return last_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : last_;
+}
+
+void ChooserFolder::Chose(const QStringList& chosen, bool folder) {
+  if (!chosen.isEmpty()) last_ = folder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+}
+
+QStringList ChooseFiles(BrowserImpl* browser, ChooserFolder& folder, QWebEnginePage::FileSelectionMode mode,
+                        const QStringList& oldFiles, const QStringList& acceptedMimeTypes) {
+  BrowserImpl::ModalScope modal(browser);
+  if (CefRefPtr<CefDialogHandler> handler = browser->HandlerOf(&CefClient::GetDialogHandler)) {
     std::vector<CefString> accept;
     for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
-    const cef_file_dialog_mode_t cefMode = mode == FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
+    const cef_file_dialog_mode_t cefMode = mode == QWebEnginePage::FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
                                                                            : FILE_DIALOG_OPEN;
     AwaitedReply<QStringList> awaited;
     CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply({})));
-    const bool handled = handler->OnFileDialog(browser_.get(), cefMode, CefString(), CefString(), accept, choice.get());
+    const bool handled = handler->OnFileDialog(browser, cefMode, CefString(), CefString(), accept, choice.get());
     choice = nullptr;  // a choice the handler did not keep settles now, as cancelled
     if (handled) return awaited.Wait();
   }
-  QFileDialog dialog(nullptr, QString(), ChooserFolder());
-  if (mode == FileSelectUploadFolder) {
+  QFileDialog dialog(nullptr, QString(), folder.Start());
+  if (mode == QWebEnginePage::FileSelectUploadFolder) {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
   } else {
-    dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(mode == QWebEnginePage::FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilters(FileDialogFilters(acceptedMimeTypes, QLocale()));
   }
   if (!oldFiles.isEmpty()) dialog.selectFile(oldFiles.first());
-  if (ExecOver(dialog, browser_->View()) != QDialog::Accepted) return {};
+  if (ExecOver(dialog, browser->View()) != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
-  if (!chosen.isEmpty())
-    TheRuntime().lastChosenFolder = mode == FileSelectUploadFolder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+  folder.Chose(chosen, mode == QWebEnginePage::FileSelectUploadFolder);
   return chosen;
 }
 

@@ -16,6 +16,8 @@
 namespace engine {
 
 class PrintJob : public QObject {
+  Q_OBJECT  // found among its owner's children by type
+
  public:
   // A document a frame handed over, printed in a page of its own with scripts off.
   struct Snapshot {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/cef_app.h"
+#include "engine/qt/dialogs/file_chooser.h"
 #include "engine/qt/notifications/desktop_notifications.h"
 #include "engine/qt/printing/print_service.h"
 #include "engine/qt/downloads/partial_download.h"
@@ -19,7 +20,7 @@ struct Runtime {
   std::unique_ptr<DesktopNotifications> notifications;
   std::unique_ptr<PartialDownloads> downloads;  // downloads waiting for the merchant's answer
   CefRefPtr<CefApp> app;
-  QString lastChosenFolder;  // where the file chooser opens next
+  ChooserFolder chooserFolder;  // where the pages' file choosers open next
 };
 
 Runtime& TheRuntime();
