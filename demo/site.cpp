@@ -5,6 +5,7 @@
 #include <QHttpServerResponder>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -31,9 +32,9 @@ void Attachment(QHttpServerResponder& responder, const QByteArray& disposition, 
 }
 
 // Deterministic bytes, so a test can check a downloaded file whole.
-QByteArray PatternBytes(qsizetype size) {
+QByteArray PatternBytes(qsizetype size, int seed = 0) {
   QByteArray bytes(size, '\0');
-  for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + (i >> 8)) & 0xFF);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + (i >> 8) + seed * 7) & 0xFF);
   return bytes;
 }
 
@@ -114,6 +115,14 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   if (path == "/downloads/large") {
     return Attachment(responder, "attachment; filename=\"catalogue.bin\"", "application/octet-stream",
                       PatternBytes(32 * 1024 * 1024));
+  }
+  if (path == "/downloads/file") {
+    // Any name, size and contents: ?name=N&size=BYTES&seed=K (different seeds, different bytes).
+    const QUrlQuery query(request.url());
+    const QByteArray name = QUrl::toPercentEncoding(query.queryItemValue("name", QUrl::FullyDecoded));
+    const qsizetype size = std::clamp<qsizetype>(query.queryItemValue("size").toLongLong(), 0, 256 * 1024 * 1024);
+    return Attachment(responder, "attachment; filename*=UTF-8''" + name, "application/octet-stream",
+                      PatternBytes(size, query.queryItemValue("seed").toInt()));
   }
   if (path == "/downloads/climb") {
     return Attachment(responder, "attachment; filename=\"../../escape.sh\"", "application/x-sh",

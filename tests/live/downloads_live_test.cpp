@@ -26,6 +26,11 @@ QByteArray Pattern(qsizetype size) {
 
 QString Documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
+// What lies in Documents, hidden entries and the download's own partial folder included.
+QStringList InDocuments() {
+  return QDir(Documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 TEST(DownloadsLive, AnAttachmentIsProposedInDocumentsAndWrittenWholeOnAccept) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -56,8 +61,7 @@ TEST(DownloadsLive, CancellingTheDialogWritesNothing) {
   EXPECT_EQ(watcher.SeenDialogs().at(0).text, Documents() + "/_.._escape.sh");
   EXPECT_EQ(Js(main, "1").toInt(), 1);
   // Nothing stays, the partial file the download ran into included.
-  EXPECT_TRUE(WaitFor([&] { return QDir(Documents()).entryList(QDir::Files | QDir::Hidden).isEmpty(); }))
-      << QDir(Documents()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+  EXPECT_TRUE(WaitFor([&] { return InDocuments().isEmpty(); })) << InDocuments().join(", ").toStdString();
   EXPECT_FALSE(QFile::exists(HomeDir() + "/escape.sh"));
 }
 
@@ -83,9 +87,10 @@ TEST(DownloadsLive, PagesRunOnUnderTheSaveDialogAndTheFileLandsWholeWhereChosen)
     const QStringList beats = Requests().filter("GET /ping?beat=");
     if (beatsBefore < 0) beatsBefore = beats.size();
     beatsUnderTheDialog = beats.size() - beatsBefore;
-    const QStringList partial = QDir(Documents()).entryList(QDir::Files | QDir::Hidden);
+    // The file comes in hidden, in a folder of the download's own.
+    const QStringList partial = InDocuments();
     partialWasWhole = partial.size() == 1 && partial[0].startsWith('.') &&
-                      QFile(Documents() + "/" + partial[0]).size() == 64 * 1024;
+                      QFile(Documents() + "/" + partial[0] + "/file").size() == 64 * 1024;
     // The merchant answers once the page has beaten on and the file has come in whole.
     if (beatsUnderTheDialog >= 5 && partialWasWhole) {
       // Typed as a path, and taken as typed: the dialog's own check reads a folder it may not have listed yet.
@@ -100,7 +105,7 @@ TEST(DownloadsLive, PagesRunOnUnderTheSaveDialogAndTheFileLandsWholeWhereChosen)
   QFile file(chosen);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), Pattern(64 * 1024));
-  EXPECT_TRUE(QDir(Documents()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(InDocuments().isEmpty());
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST(HostileLive, ManyDownloadsAtOnceAskOneAtATimeAndLeaveNothingBehind) {
   QFile(HomeDir() + "/Downloads/月度报表.xlsx").open(QIODevice::WriteOnly);
 
   constexpr int kDownloads = 6;
-  DialogWatcher watcher(QStringList(kDownloads, "cancel"));
+  // Nobody clicked: the page's first download goes ahead, the rest wait for the merchant's leave.
+  DialogWatcher watcher(QStringList(kDownloads, "cancel") << "box:Allow");
   int mostAtOnce = 0;
   QTimer counter;
   QObject::connect(&counter, &QTimer::timeout, [&] {
@@ -80,10 +81,11 @@ TEST(HostileLive, ManyDownloadsAtOnceAskOneAtATimeAndLeaveNothingBehind) {
                           " a.href = '/downloads/report?n=' + i; a.download = ''; document.body.appendChild(a); a.click(); }")
                .arg(kDownloads));
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << watcher.SeenDialogs().size() << " dialogs";
-  for (const auto& seen : watcher.SeenDialogs()) EXPECT_EQ(seen.text, Documents() + "/月度报表.xlsx");
+  for (const auto& seen : watcher.SeenDialogs())
+    if (seen.kind == "file") EXPECT_EQ(seen.text, Documents() + "/月度报表.xlsx");
   EXPECT_EQ(mostAtOnce, 1);
   EXPECT_EQ(Js(main, "1").toInt(), 1);
-  EXPECT_TRUE(QDir(Documents()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(Documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QFileDialog*>(w) && w->isVisible());
 }
 

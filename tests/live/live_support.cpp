@@ -106,6 +106,14 @@ DialogWatcher::DialogWatcher(QStringList answers)
 
 DialogWatcher::~DialogWatcher() = default;
 
+QString DialogWatcher::TakeAnswer(bool forBox) {
+  for (int i = 0; i < answers_.size(); ++i) {
+    if (answers_[i].startsWith("box:") == forBox) return answers_.takeAt(i).mid(forBox ? 4 : 0);
+  }
+  const QString answer = answers_.takeFirst();
+  return answer.startsWith("box:") ? answer.mid(4) : answer;
+}
+
 void DialogWatcher::Poll() {
   if (answers_.isEmpty()) return;
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -126,11 +134,14 @@ void DialogWatcher::Poll() {
     menu->close();
     return;
   }
-  for (QWidget* w : QApplication::topLevelWidgets()) {
+  // The dialog on top first, as a person answers them.
+  QWidgetList dialogs = QApplication::topLevelWidgets();
+  if (QWidget* top = QApplication::activeModalWidget()) dialogs.prepend(top);
+  for (QWidget* w : dialogs) {
     if (!w->isVisible()) continue;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
       seen_.push_back({"box", box->text(), box->windowTitle()});
-      const QString answer = answers_.takeFirst();
+      const QString answer = TakeAnswer(true);
       for (QAbstractButton* b : box->buttons()) {
         if (b->text().remove('&').contains(answer, Qt::CaseInsensitive)) {
           QTimer::singleShot(0, b, [b] { b->click(); });
@@ -142,7 +153,7 @@ void DialogWatcher::Poll() {
     }
     if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
       seen_.push_back({"print", dialog->windowTitle(), QString()});
-      const QString answer = answers_.takeFirst();
+      const QString answer = TakeAnswer(false);
       QTimer::singleShot(0, dialog, [dialog, answer] {
         if (!answer.startsWith("pdf:")) return dialog->reject();
         auto* printers = dialog->findChild<QComboBox*>("printers");
@@ -156,7 +167,7 @@ void DialogWatcher::Poll() {
       const QStringList files = dialog->selectedFiles();
       seen_.push_back({"file", files.isEmpty() ? QString() : files.first(),
                        dialog->nameFilters().join(";;") + " @ " + dialog->directory().absolutePath()});
-      const QString answer = answers_.takeFirst();
+      const QString answer = TakeAnswer(false);
       QTimer::singleShot(0, dialog, [dialog, answer] {
         if (answer.startsWith("accept:")) {
           // Typed, as a person types a path, and taken as typed: the dialog's own check reads a folder

@@ -77,7 +77,8 @@ class DialogWatcher {
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
   // "accept", "accept:PATH" (that file chosen) or "cancel"; for menus "close" or an item's label; for print
-  // dialogs "pdf:PATH" (print to that file) or "cancel".
+  // dialogs "pdf:PATH" (print to that file) or "cancel". An answer written "box:ANSWER" is kept for the
+  // next message box, whenever it comes; the others go to the dialogs in turn.
   explicit DialogWatcher(QStringList answers);
   ~DialogWatcher();
   const std::vector<Seen>& SeenDialogs() const { return seen_; }
@@ -85,6 +86,8 @@ class DialogWatcher {
 
  private:
   void Poll();
+  // The next answer for a message box (|forBox|) or for any other dialog.
+  QString TakeAnswer(bool forBox);
   QStringList answers_;
   std::vector<Seen> seen_;
   std::unique_ptr<class QTimer> timer_;

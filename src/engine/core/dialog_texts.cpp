@@ -88,4 +88,48 @@ QString PrintFailedText(const QLocale& locale) {
                                                : QStringLiteral("Printing failed: the document could not be written or sent to the printer.");
 }
 
+QString DownloadFailedText(const QString& name, const QString& reason, const QString& keptAt, const QLocale& locale) {
+  const bool chinese = locale.language() == QLocale::Chinese;
+  QString text = chinese ? QStringLiteral("下载失败：“%1”未能保存（%2）。").arg(name, reason)
+                         : QStringLiteral("The download of “%1” failed (%2).").arg(name, reason);
+  if (!keptAt.isEmpty())
+    text += chinese ? QStringLiteral("\n已下载的文件保留为 %1。").arg(keptAt)
+                    : QStringLiteral("\nThe downloaded file was kept as %1.").arg(keptAt);
+  return text;
+}
+
+QString DownloadInterruptText(int reason, const QLocale& locale) {
+  struct Text {
+    int reason;
+    const char* english;
+    const char* chinese;
+  };
+  static const Text kTexts[] = {
+      {2, "Insufficient permissions", "权限不足"},  {3, "Disk full", "磁盘已满"},
+      {5, "Path too long", "路径过长"},             {6, "File too large", "文件过大"},
+      {7, "Virus detected", "检测到病毒"},          {11, "Blocked", "已被阻止"},
+      {21, "Network timeout", "网络超时"},          {22, "Network disconnected", "网络已断开"},
+      {23, "Server down", "服务器已关闭"},          {31, "Server problem", "服务器出现问题"},
+      {34, "Needs authorisation", "需要授权"},      {35, "Bad certificate", "证书有误"},
+      {36, "Forbidden", "禁止访问"},                {37, "Server unreachable", "无法访问服务器"},
+      {38, "Incomplete download", "下载不完整"},    {40, "Cancelled", "已取消"},
+      {41, "Shut down", "已关闭"},                  {50, "Crashed", "已崩溃"},
+  };
+  const bool chinese = locale.language() == QLocale::Chinese;
+  for (const Text& text : kTexts)
+    if (text.reason == reason) return QString::fromUtf8(chinese ? text.chinese : text.english);
+  // By family, as Chromium groups them: the file, the network, the server.
+  if (reason >= 20 && reason < 30) return chinese ? QStringLiteral("网络错误") : QStringLiteral("Network error");
+  if (reason >= 30 && reason < 40) return chinese ? QStringLiteral("服务器出现问题") : QStringLiteral("Server problem");
+  return chinese ? QStringLiteral("文件错误") : QStringLiteral("File error");
+}
+
+MultipleDownloadsTexts MultipleDownloadsText(const QUrl& origin, const QLocale& locale) {
+  const QString host = origin.host().isEmpty() ? origin.toString() : origin.host();
+  if (locale.language() == QLocale::Chinese)
+    return {QStringLiteral("%1 想要自动下载多个文件。").arg(host), QStringLiteral("允许"), QStringLiteral("阻止")};
+  return {QStringLiteral("%1 wants to download multiple files automatically.").arg(host), QStringLiteral("Allow"),
+          QStringLiteral("Block")};
+}
+
 }  // namespace engine

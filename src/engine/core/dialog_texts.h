@@ -22,4 +22,19 @@ QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale);
 // otherwise.
 QString PrintFailedText(const QLocale& locale);
 
+// What the merchant is told when a download could not be finished or put in its place: the file's name and
+// the reason, and where the finished file was kept when it is whole but could not go where it was meant to.
+QString DownloadFailedText(const QString& name, const QString& reason, const QString& keptAt, const QLocale& locale);
+
+// Why a download stopped, from Chromium's interrupt reason (its numbers), as a download list says it.
+QString DownloadInterruptText(int reason, const QLocale& locale);
+
+// The question before a page's further downloads that no click or key asked for, and its two answers.
+struct MultipleDownloadsTexts {
+  QString question;
+  QString allow;
+  QString block;
+};
+MultipleDownloadsTexts MultipleDownloadsText(const QUrl& origin, const QLocale& locale);
+
 }  // namespace engine

@@ -41,14 +41,17 @@ QString SafeSuggestedName(const QString& suggested) {
   while (end > start && (name.at(end - 1) == u'.' || name.at(end - 1).isSpace())) --end;
   name = name.mid(start, end - start);
 
-  if (name.toUtf8().size() > kMaxNameBytes) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    QString extension = dot > 0 ? name.mid(dot) : QString();
-    if (extension.toUtf8().size() > kMaxNameBytes / 2) extension.clear();
-    const QString stem = extension.isEmpty() ? name : name.left(dot);
-    name = FitBytes(stem, kMaxNameBytes - static_cast<int>(extension.toUtf8().size())) + extension;
-  }
+  name = FitFileName(name);
   return name.isEmpty() ? QStringLiteral("download") : name;
+}
+
+QString FitFileName(const QString& name) {
+  if (name.toUtf8().size() <= kMaxNameBytes) return name;
+  const qsizetype dot = name.lastIndexOf(u'.');
+  QString extension = dot > 0 ? name.mid(dot) : QString();
+  if (extension.toUtf8().size() > kMaxNameBytes / 2) extension.clear();
+  const QString stem = extension.isEmpty() ? name : name.left(dot);
+  return FitBytes(stem, kMaxNameBytes - static_cast<int>(extension.toUtf8().size())) + extension;
 }
 
 }  // namespace engine

@@ -10,4 +10,7 @@ namespace engine {
 // kept; an empty result is "download".
 QString SafeSuggestedName(const QString& suggested);
 
+// |name| cut to the 255 UTF-8 bytes a file system takes for one name, its extension kept.
+QString FitFileName(const QString& name);
+
 }  // namespace engine

@@ -62,7 +62,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     handedOverSinceInput_ = true;
     return true;
   }
-  void NoteUserInput() { handedOverSinceInput_ = false; }
+  void NoteUserInput() {
+    handedOverSinceInput_ = false;
+    ++inputs_;
+  }
+  // Clicks and keys in this browser so far: what a page did since the last one, nobody asked for.
+  unsigned InputCount() const { return inputs_; }
 
   // While set, the main frame's URL reads this (an attempted navigation).
   void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
@@ -109,6 +114,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   int modalDepth_ = 0;  // nested loops (dialogs, menus) running for this browser
   bool announced_ = false;  // the client has been told of the browser
   bool handedOverSinceInput_ = false;
+  unsigned inputs_ = 0;
   std::optional<QUrl> urlOverride_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);

@@ -4,12 +4,18 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/cef_download_handler.h"
+#include "engine/core/dialog_texts.h"
 #include "engine/core/suggested_name.h"
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/dialogs/save_dialog.h"
+#include "engine/qt/dialogs/notice.h"
+#include "engine/qt/downloads/download_limiter.h"
 #include "engine/qt/downloads/partial_download.h"
 
 namespace engine {
@@ -53,21 +59,24 @@ class DownloadItem : public CefDownloadItem {
   IMPLEMENT_REFCOUNTING(DownloadItem);
 };
 
+class DownloadJob;
+
 class DownloadItemCallback : public CefDownloadItemCallback {
  public:
-  explicit DownloadItemCallback(QWebEngineDownloadRequest* request) : request_(request) {}
-  void Cancel() override {
-    if (request_) request_->cancel();
-  }
+  explicit DownloadItemCallback(DownloadJob* job) : job_(job) {}
+  void Cancel() override;
 
  private:
-  QPointer<QWebEngineDownloadRequest> request_;
+  QPointer<DownloadJob> job_;
   IMPLEMENT_REFCOUNTING(DownloadItemCallback);
 };
 
 // One download from the engine's request until it has settled: the client's decision, its updates, and the
-// request given back once nothing more can happen to it.
+// request given back once nothing more can happen to it. The engine makes a new request each time it
+// resumes a broken download; the job follows the newest and gives them all back at the end.
 class DownloadJob : public QObject {
+  Q_OBJECT  // watched through QPointer by the callbacks that outlive it
+
  public:
   DownloadJob(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, CefRefPtr<CefDownloadHandler> handler,
               PartialDownloads& queue)
@@ -78,7 +87,7 @@ class DownloadJob : public QObject {
         handler_(std::move(handler)),
         record_(std::make_shared<DownloadRecord>()),
         item_(new DownloadItem(record_)),
-        callback_(new DownloadItemCallback(request)) {
+        callback_(new DownloadItemCallback(this)) {
     // The name Chromium takes from the response (its Content-Disposition, else its address), cleaned here;
     // not the toolkit's download name, which is numbered against the Downloads folder.
     record_->suggested = SafeSuggestedName(request->suggestedFileName());
@@ -87,12 +96,30 @@ class DownloadJob : public QObject {
   CefRefPtr<CefDownloadItem> Item() const { return item_; }
   const QString& Suggested() const { return record_->suggested; }
 
+  void Cancel() {
+    if (request_ && !request_->isFinished()) request_->cancel();
+  }
+
+  // The engine resumes the download under a new request: it goes on into the same file, asking nobody.
+  void Resume(QWebEngineDownloadRequest* request) {
+    if (request_) {
+      disconnect(request_, nullptr, this, nullptr);
+      superseded_.push_back(request_);
+    }
+    request_ = request;
+    request->setDownloadDirectory(directory_);
+    request->setDownloadFileName(fileName_);
+    request->accept();
+    Follow();
+  }
+
   // The client's answer, inside the engine's call: an answer given later finds the download cancelled.
   void Decide(QString target, bool showDialog) {
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
     // Pages keep running while the merchant chooses: the file comes in meanwhile.
-    if (showDialog && queue_.SaveAfterAsking(request_, browser_, target, Outcome())) {
+    if (showDialog && (ticket_ = queue_.SaveAfterAsking(request_, browser_, target, Outcome()))) {
       record_->awaitingMove = true;
+      NoteWhereWritten();
       return Follow();
     }
     if (showDialog) target = AskSavePath(target, browser_);
@@ -107,18 +134,27 @@ class DownloadJob : public QObject {
     request_->setDownloadFileName(chosen.fileName());
     record_->target = chosen.absoluteFilePath();
     request_->accept();
+    NoteWhereWritten();
     Follow();
   }
 
  private:
   SaveOutcome Outcome() {
     QPointer<DownloadJob> self(this);
-    return SaveOutcome{[record = record_](const QString& target) { record->target = target; },
+    return SaveOutcome{[self, record = record_](const QString& target) {
+                         record->target = target;
+                         if (target.isEmpty() && self) self->Cancel();
+                       },
                        [self, record = record_](bool placed) {
                          record->awaitingMove = false;
                          record->moveFailed = !placed;
                          if (self) self->Update();
                        }};
+  }
+
+  void NoteWhereWritten() {
+    directory_ = request_->downloadDirectory();
+    fileName_ = request_->downloadFileName();
   }
 
   void Follow() {
@@ -133,26 +169,49 @@ class DownloadJob : public QObject {
       record_->received = request_->receivedBytes();
       record_->total = request_->totalBytes();
     }
-    handler_->OnDownloadUpdated(browser_.get(), item_, callback_);
     const bool finished = record_->state == QWebEngineDownloadRequest::DownloadCompleted ||
                           record_->state == QWebEngineDownloadRequest::DownloadCancelled ||
                           record_->state == QWebEngineDownloadRequest::DownloadInterrupted;
+    const QString failure = record_->state == QWebEngineDownloadRequest::DownloadInterrupted && request_
+                                ? DownloadInterruptText(request_->interruptReason(), QLocale())
+                                : QString();
+    if (finished && ticket_) {
+      // The save's own end tells the merchant of a failure, once the file's fate is known.
+      std::shared_ptr<SaveTicket> ticket = std::move(ticket_);
+      told_ = true;
+      ticket->Ended({record_->state == QWebEngineDownloadRequest::DownloadCompleted, failure});
+    } else if (finished && !failure.isEmpty() && !told_) {
+      told_ = true;
+      TellOver(browser_, DownloadFailedText(record_->suggested, failure, QString(), QLocale()));
+    }
+    handler_->OnDownloadUpdated(browser_.get(), item_, callback_);
     if (finished && !record_->awaitingMove) Settle();
   }
 
-  // Nothing more can happen to the download: the engine's request, and this job with it, go.
+  // Nothing more can happen to the download: the engine's requests, and this job with the first, go.
   void Settle() {
+    for (const QPointer<QWebEngineDownloadRequest>& old : superseded_)
+      if (old) old->deleteLater();
     if (request_) request_->deleteLater();
   }
 
   PartialDownloads& queue_;
   QPointer<QWebEngineDownloadRequest> request_;
+  // Requests the engine replaced when it resumed: kept until the end, as giving one back stops the download.
+  std::vector<QPointer<QWebEngineDownloadRequest>> superseded_;
+  QString directory_, fileName_;  // where the engine writes the download
+  std::shared_ptr<SaveTicket> ticket_;  // the save that waits for the end, while it waits
+  bool told_ = false;
   CefRefPtr<BrowserImpl> browser_;
   CefRefPtr<CefDownloadHandler> handler_;
   std::shared_ptr<DownloadRecord> record_;
   CefRefPtr<CefDownloadItem> item_;
   CefRefPtr<CefDownloadItemCallback> callback_;
 };
+
+void DownloadItemCallback::Cancel() {
+  if (job_) job_->Cancel();
+}
 
 class BeforeDownloadCallback : public CefBeforeDownloadCallback {
  public:
@@ -170,16 +229,24 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
 
-void OnDownloadRequested(QWebEngineDownloadRequest* request, PartialDownloads& queue) {
+using Jobs = std::map<quint32, QPointer<DownloadJob>>;
+
+void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, DownloadLimiter& limiter,
+                         PartialDownloads& queue) {
+  for (auto it = jobs.begin(); it != jobs.end();) it = it->second ? std::next(it) : jobs.erase(it);
+  // A download the engine resumes after its connection broke: the same download, nobody asked again.
+  if (auto known = jobs.find(request->id()); known != jobs.end()) return known->second->Resume(request);
   auto* page = dynamic_cast<BrowserPage*>(request->page());
   CefRefPtr<BrowserImpl> browser = page ? page->Browser() : nullptr;
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
-  if (!handler) {
+  // Refused before anyone hears of it, as Chromium refuses downloads a page was given no leave for.
+  if (!handler || !limiter.MayDownload(browser)) {
     request->cancel();
     request->deleteLater();
     return;
   }
   auto* job = new DownloadJob(request, browser, handler, queue);
+  jobs[request->id()] = job;
   CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(job));
   handler->OnBeforeDownload(browser.get(), job->Item(), FromQString(job->Suggested()), callback.get());
   // Not answered inside the call: cancelled, as the handler's contract says.
@@ -191,9 +258,13 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request, PartialDownloads& q
 
 }  // namespace
 
-void ConnectDownloads(QWebEngineProfile& profile, PartialDownloads& queue) {
+void ConnectDownloads(QWebEngineProfile& profile, DownloadLimiter& limiter, PartialDownloads& queue) {
   QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,
-                   [&queue](QWebEngineDownloadRequest* request) { OnDownloadRequested(request, queue); });
+                   [jobs = std::make_shared<Jobs>(), &limiter, &queue](QWebEngineDownloadRequest* request) {
+                     OnDownloadRequested(request, *jobs, limiter, queue);
+                   });
 }
 
 }  // namespace engine
+
+#include "download_bridge.moc"

@@ -4,10 +4,11 @@
 
 namespace engine {
 
+class DownloadLimiter;
 class PartialDownloads;
 
-// Every download of the profile is offered to its browser's download handler; those saved after asking go
-// through |queue|, which outlives the profile's downloads.
-void ConnectDownloads(QWebEngineProfile& profile, PartialDownloads& queue);
+// Every download of the profile that |limiter| lets through is offered to its browser's download handler;
+// those saved after asking go through |queue|. Both outlive the profile's downloads.
+void ConnectDownloads(QWebEngineProfile& profile, DownloadLimiter& limiter, PartialDownloads& queue);
 
 }  // namespace engine

@@ -5,42 +5,36 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
+#include "engine/core/dialog_texts.h"
+#include "engine/core/suggested_name.h"
 #include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/dialogs/notice.h"
 #include "engine/qt/dialogs/save_dialog.h"
+#include "engine/qt/downloads/file_placement.h"
+#include "engine/qt/downloads/partial_folder.h"
 
 namespace engine {
 
-namespace {
 
-// A name in |folder| that nothing has, hidden from the folder's listing.
-QString PartialPath(const QDir& folder, const QString& name) {
-  for (int n = 0;; ++n) {
-    const QString candidate = folder.filePath(QStringLiteral(".%1%2.part").arg(name, n ? QString::number(n) : QString()));
-    if (!QFileInfo::exists(candidate) && !QFileInfo::exists(candidate + ".crdownload")) return candidate;
-  }
+void SaveTicket::Ended(const DownloadEnding& ending) {
+  if (ending_) return;
+  ending_ = ending;
+  if (then_) std::exchange(then_, nullptr)(*ending_);
 }
 
-// Moves a finished file to its chosen place; the dialog has already asked before replacing one. Whether
-// the file is there.
-bool MoveInto(const QString& from, const QString& to) {
-  if (from == to) return true;
-  QFile::remove(to);
-  if (QFile::rename(from, to)) return true;
-  // Another file system: copied, then the partial file goes.
-  if (!QFile::copy(from, to)) return false;
-  QFile::remove(from);
-  return true;
+void SaveTicket::WhenEnded(std::function<void(const DownloadEnding&)> then) {
+  if (ending_) return then(*ending_);
+  then_ = std::move(then);
 }
-
-}  // namespace
 
 // One download waiting for its answer. Dropped unanswered it cancels: the safe answer.
 class PendingSave {
  public:
-  PendingSave(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, QString proposal, QString partial,
-              SaveOutcome outcome)
-      : request_(request),
+  PendingSave(std::shared_ptr<SaveTicket> ticket, CefRefPtr<BrowserImpl> browser, QString proposal,
+              std::unique_ptr<PartialFolder> partial, SaveOutcome outcome)
+      : ticket_(std::move(ticket)),
         browser_(std::move(browser)),
         proposal_(std::move(proposal)),
         partial_(std::move(partial)),
@@ -52,57 +46,76 @@ class PendingSave {
   void Ask() { reply_.Give(AskSavePath(proposal_, browser_)); }
 
  private:
-  void Answer(const QString& chosen) {
-    const QString partial = partial_;
-    QPointer<QWebEngineDownloadRequest> request = request_;
+  void Answer(const QString& answer) {
+    std::shared_ptr<PartialFolder> partial(std::move(partial_));
     SaveOutcome outcome = outcome_;
+    // A name longer than the file system takes is shortened, its extension kept.
+    const QFileInfo answered(answer);
+    const QString chosen = answer.isEmpty() ? QString() : answered.absoluteDir().filePath(FitFileName(answered.fileName()));
     outcome.chosen(chosen);
     if (chosen.isEmpty()) {
-      if (request && !request->isFinished()) request->cancel();
-      QFile::remove(partial);
+      partial.reset();
       outcome.settled(false);
       return;
     }
-    // The file goes where it was chosen once the download has ended, now or later; a failed one leaves nothing.
-    const auto settle = [request, partial, chosen, outcome] {
-      if (!request || request->state() == QWebEngineDownloadRequest::DownloadCompleted) {
-        outcome.settled(MoveInto(partial, chosen));
-        return;
+    // The file goes where it was chosen once the download has ended, now or later. A failed one leaves
+    // nothing and is told; a finished one that cannot go there stays where the merchant can find it.
+    ticket_->WhenEnded([partial, chosen, outcome, browser = browser_](const DownloadEnding& ending) mutable {
+      const QString name = QFileInfo(chosen).fileName();
+      bool placed = false;
+      if (ending.completed) {
+        const Placement placement = PlaceFile(partial->FilePath(), chosen);
+        placed = placement.placed;
+        if (!placed)
+          TellOver(browser, DownloadFailedText(name, placement.error,
+                                               KeepVisible(partial->FilePath(), partial->Beside(), name), QLocale()));
+      } else if (!ending.failure.isEmpty()) {
+        TellOver(browser, DownloadFailedText(name, ending.failure, QString(), QLocale()));
       }
-      QFile::remove(partial);
-      outcome.settled(false);
-    };
-    if (!request || request->isFinished()) return settle();
-    QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [request, settle] {
-      if (request->isFinished()) settle();
+      partial.reset();
+      outcome.settled(placed);
     });
   }
 
-  QPointer<QWebEngineDownloadRequest> request_;
+  std::shared_ptr<SaveTicket> ticket_;
   CefRefPtr<BrowserImpl> browser_;
   QString proposal_;
-  QString partial_;
+  std::unique_ptr<PartialFolder> partial_;
   SaveOutcome outcome_;
   // Last, so that an answer never given (the program ending) is applied while the rest is still here.
   OnceReply<QString> reply_;
 };
 
-PartialDownloads::PartialDownloads() = default;
+PartialDownloads::PartialDownloads() { RemoveLeftoverPartials(); }
 PartialDownloads::~PartialDownloads() = default;
 
-bool PartialDownloads::SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
-                                       const QString& proposal, SaveOutcome outcome) {
+std::shared_ptr<SaveTicket> PartialDownloads::SaveAfterAsking(QWebEngineDownloadRequest* request,
+                                                              CefRefPtr<BrowserImpl> browser, const QString& proposal,
+                                                              SaveOutcome outcome) {
   const QFileInfo proposed(proposal);
   const QDir folder = proposed.absoluteDir();
-  if (!folder.exists() || proposed.fileName().isEmpty()) return false;
-  const QString partial = PartialPath(folder, proposed.fileName());
-  request->setDownloadDirectory(folder.absolutePath());
-  request->setDownloadFileName(QFileInfo(partial).fileName());
+  if (!folder.exists() || proposed.fileName().isEmpty()) return nullptr;
+  std::unique_ptr<PartialFolder> partial = PartialFolder::MakeIn(folder);
+  if (!partial) return nullptr;
+  const QFileInfo file(partial->FilePath());
+  request->setDownloadDirectory(file.absolutePath());
+  request->setDownloadFileName(file.fileName());
   request->accept();
-  waiting_.push_back(std::make_unique<PendingSave>(request, std::move(browser), proposal, partial, std::move(outcome)));
+  auto ticket = std::make_shared<SaveTicket>();
+  waiting_.push_back(
+      std::make_unique<PendingSave>(ticket, std::move(browser), proposal, std::move(partial), std::move(outcome)));
   // In the order the downloads began, once the engine's call has returned.
   if (!asking_) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
-  return true;
+  return ticket;
+}
+
+bool PartialDownloads::AskInTurn(const std::function<bool()>& question) {
+  const bool wasAsking = asking_;
+  asking_ = true;
+  const bool answer = question();
+  asking_ = wasAsking;
+  if (!asking_ && !waiting_.empty()) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
+  return answer;
 }
 
 void PartialDownloads::AskNext() {

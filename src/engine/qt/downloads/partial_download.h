@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/qt/browser/browser_impl.h"
 
@@ -14,9 +15,29 @@ namespace engine {
 
 class PendingSave;
 
-// What becomes of a download saved after asking: |chosen| hears where it goes (empty: cancelled), then
-// |settled|, once the download has ended and its file was moved into place or removed, whether the file is
-// in place.
+// How the download behind a save ended.
+struct DownloadEnding {
+  bool completed = false;
+  QString failure;  // why it failed; empty when it completed or was cancelled
+};
+
+// Shared by a save's question and whoever follows its download, which may outlive the engine's request
+// (the engine makes a new one each time it resumes a broken download).
+class SaveTicket {
+ public:
+  // Told once, when the download has ended; later tellings are ignored.
+  void Ended(const DownloadEnding& ending);
+  // |then| runs once the download has ended: now, if it has.
+  void WhenEnded(std::function<void(const DownloadEnding&)> then);
+
+ private:
+  std::optional<DownloadEnding> ending_;
+  std::function<void(const DownloadEnding&)> then_;
+};
+
+// What becomes of a download saved after asking: |chosen| hears where it goes (empty: cancelled, and the
+// follower stops the download), then |settled|, once the download has ended and its file was moved into
+// place or removed, whether the file is in place.
 struct SaveOutcome {
   std::function<void(const QString& target)> chosen;
   std::function<void(bool placed)> settled;
@@ -30,12 +51,17 @@ class PartialDownloads {
   PartialDownloads(const PartialDownloads&) = delete;
   PartialDownloads& operator=(const PartialDownloads&) = delete;
 
-  // Accepts |request| at once into a hidden partial file beside |proposal| and asks the person where it
-  // goes, in the standard save dialog over |browser|'s window, one dialog at a time. The finished file
-  // takes the chosen name and folder; Cancel, or a dialog never answered, removes the partial file and
-  // stops the download. False when the partial file cannot be placed; the request is then untouched.
-  bool SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, const QString& proposal,
-                       SaveOutcome outcome);
+  // Accepts |request| at once into a partial folder of its own beside |proposal| and asks the person where
+  // it goes, in the standard save dialog over |browser|'s window, one dialog at a time. The finished file
+  // takes the chosen name and folder; Cancel, or a dialog never answered, removes the partial folder.
+  // The caller tells the ticket how the download ended. Null when no partial folder can be made there; the
+  // request is then untouched.
+  std::shared_ptr<SaveTicket> SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
+                                              const QString& proposal, SaveOutcome outcome);
+
+  // Runs another question about downloads, one that must be answered inside the engine's call, while no
+  // save dialog of the queue starts; the queue goes on after it.
+  bool AskInTurn(const std::function<bool()>& question);
 
  private:
   void AskNext();

@@ -14,6 +14,7 @@
 #include "engine/core/dialog_texts.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
+#include "engine/qt/dialogs/notice.h"
 
 namespace engine {
 
@@ -133,15 +134,6 @@ void PrintJob::Finish(bool printed) {
   if (!printed) TellFailed(asker_);
 }
 
-void PrintJob::TellFailed(CefRefPtr<BrowserImpl> asker) {
-  // Told after the engine's call has returned, so pages keep running under the message.
-  QTimer::singleShot(0, [asker] {
-    QWidget* over = asker && !asker->IsClosed() ? static_cast<QWidget*>(asker->View()) : nullptr;
-    QMessageBox box(QMessageBox::Warning, QString(), PrintFailedText(QLocale()), QMessageBox::Ok);
-    std::optional<BrowserImpl::ModalScope> modal;
-    if (over) modal.emplace(asker.get());
-    ExecOver(box, over);
-  });
-}
+void PrintJob::TellFailed(CefRefPtr<BrowserImpl> asker) { TellOver(std::move(asker), PrintFailedText(QLocale())); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/desktop_environment.h"
+#include "engine/qt/dialogs/download_question.h"
 #include "engine/qt/downloads/download_bridge.h"
 #include "engine/qt/runtime/process_layout.h"
 #include "engine/qt/runtime/render_path.h"
@@ -152,7 +153,11 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
           settings.notification_action_label.empty() ? QStringLiteral("Activate")
                                                      : engine::ToQString(settings.notification_action_label)});
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
-  engine::ConnectDownloads(*runtime.profile, *runtime.downloads);
+  runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>(
+      [queue = runtime.downloads.get()](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin) {
+        return queue->AskInTurn([&] { return engine::AskMultipleDownloads(browser, origin); });
+      });
+  engine::ConnectDownloads(*runtime.profile, *runtime.downloadLimiter, *runtime.downloads);
 
   if (app) {
     if (CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler())
@@ -171,6 +176,7 @@ void CefShutdown() {
   engine::Runtime& runtime = engine::TheRuntime();
   // Pages closed during the loop wait for their deferred deletion.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  runtime.downloadLimiter.reset();
   runtime.downloads.reset();
   runtime.notifications.reset();
   runtime.printing.reset();

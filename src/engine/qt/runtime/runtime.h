@@ -9,6 +9,7 @@
 #include "engine/qt/dialogs/file_chooser.h"
 #include "engine/qt/notifications/desktop_notifications.h"
 #include "engine/qt/printing/print_service.h"
+#include "engine/qt/downloads/download_limiter.h"
 #include "engine/qt/downloads/partial_download.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct Runtime {
   std::unique_ptr<PrintService> printing;  // its jobs print from pages of the profile
   std::unique_ptr<DesktopNotifications> notifications;
   std::unique_ptr<PartialDownloads> downloads;  // downloads waiting for the merchant's answer
+  std::unique_ptr<DownloadLimiter> downloadLimiter;  // downloads nobody asked for wait for leave
   CefRefPtr<CefApp> app;
   ChooserFolder chooserFolder;  // where the pages' file choosers open next
 };

@@ -1,0 +1,27 @@
+#include "engine/qt/dialogs/download_question.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <optional>
+
+#include "engine/core/dialog_texts.h"
+#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/dialogs/dialog_over.h"
+
+namespace engine {
+
+bool AskMultipleDownloads(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin) {
+  std::optional<BrowserImpl::ModalScope> modal;
+  QWidget* over = browser && !browser->IsClosed() ? static_cast<QWidget*>(browser->View()) : nullptr;
+  if (over) modal.emplace(browser.get());
+  const MultipleDownloadsTexts texts = MultipleDownloadsText(origin, QLocale());
+  QMessageBox box(QMessageBox::Question, QString(), texts.question);
+  QPushButton* allow = box.addButton(texts.allow, QMessageBox::AcceptRole);
+  QPushButton* block = box.addButton(texts.block, QMessageBox::RejectRole);
+  box.setDefaultButton(block);
+  box.setEscapeButton(block);
+  ExecOver(box, over);
+  return box.clickedButton() == allow;
+}
+
+}  // namespace engine
