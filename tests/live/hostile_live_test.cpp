@@ -90,3 +90,35 @@ TEST(HostileLive, ManyDownloadsAtOnceAskOneAtATimeAndLeaveNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The windows the client holds, by the address each was opened for.
+QStringList PopupAddresses() {
+  QStringList addresses;
+  for (const auto& popup : mainClient->OpenPopups()) addresses << Impl(popup)->Page()->requestedUrl().query();
+  addresses.sort();
+  return addresses;
+}
+
+// A frame of another origin opens no window its script alone asks for, by any road; a click in it still
+// opens one, and the merchant's own page opens windows as it always has.
+TEST(HostileLive, AnAdOpensNoWindowWithoutAClickInIt) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  Js(main, "window.addEventListener('message', function (e) { window.adSaid = e.data; });"
+           "var ad = document.createElement('iframe'); ad.id = 'ad'; ad.style.cssText = 'width:300px;height:80px';"
+           "ad.src = 'http://localhost:47613/demo/ad.html?try'; document.body.prepend(ad); 1");
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "window.adSaid || ''").toString() == "ad-tried"; }));
+  // The merchant's own script opens one; the ad's attempts, made before it, have all been decided by then.
+  Js(main, "window.open('/demo/popup.html?from=merchant', 'merchant'); 1");
+  ASSERT_TRUE(WaitFor([&] { return PopupAddresses().contains("from=merchant"); }));
+  EXPECT_EQ(PopupAddresses().join(", ").toStdString(), "from=merchant");
+  // A person's click in the ad is a gesture of the ad's own.
+  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#ad") - QPoint(120, 20));
+  EXPECT_TRUE(WaitFor([&] { return PopupAddresses() == QStringList{"from=ad-click", "from=merchant"}; }))
+      << PopupAddresses().join(", ").toStdString();
+}
+
+}  // namespace
