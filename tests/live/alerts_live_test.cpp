@@ -4,6 +4,8 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QWindow>
+#include <algorithm>
+#include <map>
 
 #include "engine/cef_permission_handler.h"
 #include "live_support.h"
@@ -21,7 +23,10 @@ class FakeNotificationService : public QDBusVirtualObject {
     QVariantList args;
   };
 
-  FakeNotificationService() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-notifications")) {
+  // |capabilities| is what the service says it reads and shows.
+  explicit FakeNotificationService(QStringList capabilities = {"actions", "body"})
+      : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-notifications")),
+        capabilities_(std::move(capabilities)) {
     EXPECT_TRUE(bus_.registerService("org.freedesktop.Notifications")) << "no private session bus";
     bus_.registerVirtualObject("/org/freedesktop/Notifications", this);
   }
@@ -49,14 +54,35 @@ class FakeNotificationService : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     calls_.push_back({message.member(), message.arguments()});
     QDBusMessage reply = message.createReply();
-    if (message.member() == "Notify") reply << (lastId_ = uint(41 + calls_.size()));
+    if (message.member() == "Notify") {
+      // One that replaces another keeps its id, as a desktop's service does.
+      const uint replaces = message.arguments().value(1).toUInt();
+      lastId_ = open_.count(replaces) ? replaces : uint(41 + calls_.size());
+      open_[lastId_] = message.arguments().value(3).toString();
+      reply << lastId_;
+    } else if (message.member() == "CloseNotification") {
+      open_.erase(message.arguments().value(0).toUInt());
+    } else if (message.member() == "GetCapabilities") {
+      reply << capabilities_;
+    }
     connection.send(reply);
     return true;
+  }
+  // The titles of the notifications the desktop shows now.
+  QStringList OpenTitles() const {
+    QStringList titles;
+    for (const auto& [id, title] : open_) titles << title;
+    return titles;
+  }
+  int Count(const QString& member) const {
+    return int(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.member == member; }));
   }
 
  private:
   QDBusConnection bus_;
+  QStringList capabilities_;
   std::vector<Call> calls_;
+  std::map<uint, QString> open_;  // by id, the title shown
   uint lastId_ = 0;
 };
 
@@ -147,7 +173,7 @@ TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
   ASSERT_TRUE(WaitFor([&] { return desktop.Last("Notify") != nullptr && Js(main, "ev.join()").toString() == "first shown"; }));
   const uint first = desktop.LastId();
   Js(main, "new Notification('订单 2', {tag: 'orders'}).onshow = function () { ev.push('second shown'); }");
-  ASSERT_TRUE(WaitFor([&] { return desktop.LastId() != first; }));
+  ASSERT_TRUE(WaitFor([&] { return desktop.Count("Notify") == 2; }));
   const QVariantList args = desktop.Last("Notify")->args;
   EXPECT_EQ(args.value(3).toString(), QStringLiteral("订单 2"));
   // The engine closes the old one itself as the new one comes, even before the desktop has told its id: it
@@ -265,6 +291,43 @@ TEST(AlertsLive, TheServicesPagesMayChimeWithoutAClick) {
   Js(main, play);
   EXPECT_TRUE(WaitFor([&] { return !Js(main, "played").toString().isEmpty(); }));
   EXPECT_EQ(Js(main, "played").toString().toStdString(), "NotAllowedError");
+}
+
+}  // namespace
+
+namespace {
+
+// A page's text reaches the desktop as text, cut to what a bubble shows; a burst of one tag ends as one
+// bubble showing the newest; a flood of untagged ones is held to what no back office reaches.
+TEST(AlertsLive, APagesNotificationsReachTheDesktopAsTextInMeasure) {
+  FakeNotificationService desktop({"actions", "body", "body-markup"});
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  Js(main, "window.gone = 0; window.shown = 0;"
+           "Notification.requestPermission().then(function () {"
+           "  new Notification('T'.repeat(1 << 20), {body: '<b>bold</b> & 5<6' + 'x'.repeat(10 << 20)});"
+           "  for (var i = 0; i < 200; ++i) new Notification('订单 ' + i, {tag: 'orders'});"
+           "  for (var j = 0; j < 40; ++j) {"
+           "    var n = new Notification('提醒 ' + j); n.onclose = function () { ++gone; };"
+           "    n.onshow = function () { ++shown; };"
+           "  }"
+           "  window.done = true;"
+           "});");
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "window.done === true").toBool() && desktop.Count("Notify") > 0; }));
+  EXPECT_EQ(desktop.Calls().at(0).member.toStdString(), "GetCapabilities");
+  const QVariantList first = desktop.Calls().at(1).args;
+  EXPECT_EQ(first.value(3).toString().size(), 250);
+  const QString body = first.value(4).toString();
+  EXPECT_LT(body.size(), 2000);
+  EXPECT_TRUE(body.startsWith("&lt;b&gt;bold&lt;/b&gt; &amp; 5&lt;6")) << body.left(40).toStdString();
+  // The burst: one bubble of its tag, the newest.
+  const auto orders = [&] { return desktop.OpenTitles().filter(QStringLiteral("订单")).join(", ").toStdString(); };
+  EXPECT_TRUE(WaitFor([&] { return orders() == "订单 199"; })) << orders();
+  // The flood: no more than ten a second reach the desktop, the rest are told they closed.
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "shown + gone").toInt() == 40; }))
+      << Js(main, "shown + ' shown, ' + gone + ' gone'").toString().toStdString();
+  EXPECT_LE(Js(main, "shown").toInt(), 10);
 }
 
 }  // namespace

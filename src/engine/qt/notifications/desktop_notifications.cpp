@@ -7,11 +7,13 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDateTime>
 #include <QImage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <vector>
 
+#include "engine/core/notification_text.h"
 #include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/notifications/notification_hook_script.h"
@@ -74,6 +76,16 @@ void CloseOnDesktop(uint id) {
   QDBusConnection::sessionBus().asyncCall(call);
 }
 
+// What makes two notifications one on the desktop: the same tag from the same site. Empty without a tag.
+QString TagOf(const QWebEngineNotification& notification) {
+  if (notification.tag().isEmpty()) return QString();
+  return notification.origin().toString(QUrl::FullyEncoded) + QLatin1Char(' ') + notification.tag();
+}
+
+// Far more than a back office shows: a page past these is refused, and the oldest leave the desktop.
+constexpr int kPerSecond = 10;
+constexpr size_t kOnTheDesktop = 50;
+
 void Raise(QWidget* window) {
   if (!window) return;
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -120,8 +132,25 @@ bool DesktopNotifications::Listening() {
   return listening_;
 }
 
+bool DesktopNotifications::TooMany(const QUrl& origin) {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  std::deque<qint64>& recent = recent_[origin.toString(QUrl::FullyEncoded)];
+  while (!recent.empty() && now - recent.front() >= 1000) recent.pop_front();
+  if (recent.size() >= kPerSecond) return true;
+  recent.push_back(now);
+  return false;
+}
+
 void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notification) {
   QWebEngineNotification* raw = notification.get();
+  const QString tag = TagOf(*raw);
+  bool takesAPlace = !tag.isEmpty() && tagsOnTheirWay_.count(tag);
+  for (const auto& entry : shown_) takesAPlace = takesAPlace || (!tag.isEmpty() && TagOf(*entry.second.notification) == tag);
+  // One that takes the place of another adds nothing to the desktop, and the newest of a burst must win.
+  if (!takesAPlace && TooMany(raw->origin())) {
+    raw->close();  // the page hears it went, and nothing reaches the desktop
+    return;
+  }
   QWidget* window = WindowOf(raw->origin());
   // The page hears its notification was shown, whether or not the desktop has a service to show it.
   raw->show();
@@ -130,20 +159,52 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
   // A notification with the tag of one still shown takes its place.
   uint replaces = 0;
   for (auto it = shown_.begin(); it != shown_.end(); ++it) {
-    if (it->second.notification->matches(raw)) {
+    // Only a tag makes two one: the engine's own matching also pairs any two without a tag.
+    if (!tag.isEmpty() && TagOf(*it->second.notification) == tag) {
       replaces = it->first;
       shown_.erase(it);
       break;
     }
   }
   connect(raw, &QWebEngineNotification::closed, this, [this, raw] { Withdraw(raw); });
+  if (!replaces && tagsOnTheirWay_.count(tag)) {
+    // One of its tag is still on its way: this one waits for that one's id and takes its place then; one
+    // waiting already is taken over.
+    Shown& held = held_[tag];
+    if (held.notification) held.notification.release()->deleteLater();
+    held = Shown{std::move(notification), window};
+    FindShowingWindow(raw);
+    return;
+  }
   waiting_[raw] = Shown{std::move(notification), window};
   FindShowingWindow(raw);
   Send(raw, replaces);
 }
 
+void DesktopNotifications::SendHeld(const QString& tag, uint replaces) {
+  auto held = held_.find(tag);
+  if (held == held_.end()) return;
+  Shown shown = std::move(held->second);
+  held_.erase(held);
+  QWebEngineNotification* raw = shown.notification.get();
+  waiting_[raw] = std::move(shown);
+  Send(raw, replaces);
+}
+
+void DesktopNotifications::KeepFew() {
+  while (shown_.size() > kOnTheDesktop) {
+    auto oldest = shown_.begin();  // the desktop's ids grow
+    std::unique_ptr<QWebEngineNotification> notification = std::move(oldest->second.notification);
+    CloseOnDesktop(oldest->first);
+    shown_.erase(oldest);
+    notification->close();
+  }
+}
+
 DesktopNotifications::Shown* DesktopNotifications::Find(QWebEngineNotification* notification) {
   if (auto waiting = waiting_.find(notification); waiting != waiting_.end()) return &waiting->second;
+  for (auto& entry : held_)
+    if (entry.second.notification.get() == notification) return &entry.second;
   for (auto& entry : shown_)
     if (entry.second.notification.get() == notification) return &entry.second;
   return nullptr;
@@ -172,35 +233,69 @@ void DesktopNotifications::Send(QWebEngineNotification* notification, uint repla
     waiting_.erase(notification);
     return;
   }
+  if (readsMarkup_) return SendNow(notification, replaces);
+  beforeCapabilities_.emplace_back(notification, replaces);
+  if (beforeCapabilities_.size() > 1) return;  // asked already
+  // Asked once, without waiting: whether the service reads markup in bodies decides how a body is written.
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    const QDBusPendingReply<QStringList> reply = *watcher;
+    readsMarkup_ = !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
+    for (const auto& [notification, replaces] : std::exchange(beforeCapabilities_, {}))
+      if (notification && waiting_.count(notification.data())) SendNow(notification.data(), replaces);
+  });
+}
+
+void DesktopNotifications::SendNow(QWebEngineNotification* notification, uint replaces) {
+  const QString tag = TagOf(*notification);
+  if (!tag.isEmpty()) tagsOnTheirWay_.insert(tag);
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), names_.applicationId);
   if (!notification->icon().isNull())
     hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData{notification->icon()}));
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  call << names_.applicationName << replaces << names_.applicationId << notification->title()
-       << notification->message() << QStringList{kDefaultAction, names_.actionLabel} << hints << -1;
+  call << names_.applicationName << replaces << names_.applicationId << NotificationTitle(notification->title())
+       << NotificationBody(notification->message(), *readsMarkup_) << QStringList{kDefaultAction, names_.actionLabel}
+       << hints << -1;
   // Asked without waiting: the desktop's answer must not hold the pages up.
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, watcher, notification = QPointer<QWebEngineNotification>(notification)] {
+          [this, watcher, tag, notification = QPointer<QWebEngineNotification>(notification)] {
             watcher->deleteLater();
             const QDBusPendingReply<uint> reply = *watcher;
+            const uint id = reply.isError() ? 0 : reply.value();
+            if (!tag.isEmpty()) tagsOnTheirWay_.erase(tag);
+            const bool taken = !tag.isEmpty() && held_.count(tag);
             auto waiting = notification ? waiting_.find(notification.data()) : waiting_.end();
-            if (waiting == waiting_.end()) {
+            if (waiting != waiting_.end() && taken) {
+              // Its place on the desktop goes to the newest of its tag.
+              waiting->second.notification.release()->deleteLater();
+              waiting_.erase(waiting);
+            } else if (waiting != waiting_.end()) {
+              Shown shown = std::move(waiting->second);
+              waiting_.erase(waiting);
+              // No service: the taskbar's call for attention is what the merchant sees.
+              if (id) shown_[id] = std::move(shown);
+              KeepFew();
+            } else if (id && !taken) {
               // The page (or the engine, for one of the same tag) closed it before the desktop told its id:
               // it leaves the desktop now instead of staying there for good.
-              if (!reply.isError()) CloseOnDesktop(reply.value());
-              return;
+              CloseOnDesktop(id);
             }
-            Shown shown = std::move(waiting->second);
-            waiting_.erase(waiting);
-            if (reply.isError()) return;  // no service: the taskbar's call for attention is what the merchant sees
-            shown_[reply.value()] = std::move(shown);
+            if (taken) SendHeld(tag, id);
           });
 }
 
 void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
   // The page's own call may still be on the stack: the notification goes once it has returned.
+  for (auto held = held_.begin(); held != held_.end(); ++held) {
+    if (held->second.notification.get() != notification) continue;
+    held->second.notification.release()->deleteLater();
+    held_.erase(held);
+    return;
+  }
   if (auto waiting = waiting_.find(notification); waiting != waiting_.end()) {
     waiting->second.notification.release()->deleteLater();
     waiting_.erase(waiting);

@@ -7,7 +7,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWidget>
+#include <deque>
 #include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace engine {
@@ -41,8 +46,17 @@ class DesktopNotifications : public QObject {
   };
 
   void Present(std::unique_ptr<QWebEngineNotification> notification);
-  // Sends it to the desktop; |replaces| is the desktop's id of the one it takes the place of, or 0.
+  // Whether |origin| has shown as many as a page may in the last second.
+  bool TooMany(const QUrl& origin);
+  // Sends it to the desktop once the service has said what it reads; |replaces| is the desktop's id of the
+  // one it takes the place of, or 0.
   void Send(QWebEngineNotification* notification, uint replaces);
+  void SendNow(QWebEngineNotification* notification, uint replaces);
+  // The desktop told the id of a notification of |tag| (0: it could not be shown): the newest of the tag
+  // held meanwhile goes now, in its place.
+  void SendHeld(const QString& tag, uint replaces);
+  // The oldest ones leave the desktop while more than a desktop can sensibly show are up.
+  void KeepFew();
   void Withdraw(QWebEngineNotification* notification);
   // Asks the pages of the notification's site which one showed it, and moves it to that page's window.
   void FindShowingWindow(QWebEngineNotification* notification);
@@ -54,6 +68,12 @@ class DesktopNotifications : public QObject {
   // By the desktop's id; one still waiting for its id, by itself.
   std::map<uint, Shown> shown_;
   std::map<QWebEngineNotification*, Shown> waiting_;
+  // Per tag (origin and tag) with one on its way to the desktop: the newest that will take its place there.
+  std::set<QString> tagsOnTheirWay_;
+  std::map<QString, Shown> held_;
+  std::map<QString, std::deque<qint64>> recent_;  // when each origin's last notifications came, in ms
+  std::optional<bool> readsMarkup_;  // what the service said of its bodies; unknown until it answers
+  std::vector<std::pair<QPointer<QWebEngineNotification>, uint>> beforeCapabilities_;
   bool listening_ = false;
 };
 
