@@ -71,9 +71,14 @@ class ScreenReader(Scenario):
             self.assertIn("frame|商家客户端", top)
             self.assertEqual([t for t in top if t.startswith("frame|")], ["frame|商家客户端"], lines[:20])
             self.assertIn("push button|登录", [line.split(" ", 1)[1] for line in lines])
-            # A reader asking for all of an object's properties at once used to bring the program down.
-            asked = bus.tree("merchpane", "--ask-all")
+            # A reader asking for all of an object's properties at once used to bring the program down, and
+            # so did any program on the bus sending a call without the arguments it needs.
+            asked = bus.tree("merchpane", "--ask-all", "--malformed")
             self.assertIn("asked all:", asked[0] if asked else "", asked[:3])
+            malformed = [line for line in asked if line.startswith("malformed ")]
+            self.assertEqual(len(malformed), 16, asked[:20])
+            for line in malformed:
+                self.assertTrue(line.endswith(("Error.InvalidArgs", "Error.NotSupported")), line)
             self.assertIsNone(c.process.poll(), "the program died under the screen reader")
             self.assertIn("heading|商家登录", [line.split(" ", 1)[1] for line in bus.tree("merchpane")])
 

@@ -12,10 +12,94 @@ namespace {
 // The bridge's own connection to the accessibility bus and the tree it serves there, as the toolkit names them.
 const char kBridgeConnection[] = "a11y";
 const char kAccessibleTree[] = "/org/a11y/atspi/accessible";
-constexpr int kWatchStepMs = 250;
-constexpr int kWatchSteps = 240;  // a minute
+// Quickly while the program starts, then for good: the bridge may come whenever a reader is turned on.
+constexpr int kStartStepMs = 250;
+constexpr int kStartSteps = 240;  // a minute
+constexpr int kWatchStepMs = 2000;
 
-// Stands in front of the bridge: refuses whole-object queries, hands everything else on.
+// The arguments each call the bridge serves begins with, as the accessibility interfaces define them.
+struct Call {
+  const char* interface;
+  const char* member;
+  const char* signature;
+};
+constexpr Call kCalls[] = {
+    {"org.freedesktop.DBus.Properties", "Get", "ss"},
+    {"org.freedesktop.DBus.Properties", "Set", "ssv"},
+    {"org.a11y.atspi.Accessible", "GetChildAtIndex", "i"},
+    {"org.a11y.atspi.Application", "GetLocale", "u"},
+    {"org.a11y.atspi.Component", "Contains", "iiu"},
+    {"org.a11y.atspi.Component", "GetAccessibleAtPoint", "iiu"},
+    {"org.a11y.atspi.Component", "GetExtents", "u"},
+    {"org.a11y.atspi.Component", "GetPosition", "u"},
+    {"org.a11y.atspi.Component", "SetExtents", "iiiiu"},
+    {"org.a11y.atspi.Component", "SetPosition", "iiu"},
+    {"org.a11y.atspi.Component", "SetSize", "ii"},
+    {"org.a11y.atspi.Action", "GetDescription", "i"},
+    {"org.a11y.atspi.Action", "GetName", "i"},
+    {"org.a11y.atspi.Action", "GetLocalizedName", "i"},
+    {"org.a11y.atspi.Action", "GetKeyBinding", "i"},
+    {"org.a11y.atspi.Action", "DoAction", "i"},
+    {"org.a11y.atspi.Text", "GetTextAtOffset", "iu"},
+    {"org.a11y.atspi.Text", "GetTextBeforeOffset", "iu"},
+    {"org.a11y.atspi.Text", "GetTextAfterOffset", "iu"},
+    {"org.a11y.atspi.Text", "GetStringAtOffset", "iu"},
+    {"org.a11y.atspi.Text", "GetCharacterAtOffset", "i"},
+    {"org.a11y.atspi.Text", "GetText", "ii"},
+    {"org.a11y.atspi.Text", "SetCaretOffset", "i"},
+    {"org.a11y.atspi.Text", "GetAttributeValue", "is"},
+    {"org.a11y.atspi.Text", "GetAttributes", "i"},
+    {"org.a11y.atspi.Text", "GetAttributeRun", "ib"},
+    {"org.a11y.atspi.Text", "GetCharacterExtents", "iu"},
+    {"org.a11y.atspi.Text", "GetOffsetAtPoint", "iiu"},
+    {"org.a11y.atspi.Text", "GetSelection", "i"},
+    {"org.a11y.atspi.Text", "AddSelection", "ii"},
+    {"org.a11y.atspi.Text", "RemoveSelection", "i"},
+    {"org.a11y.atspi.Text", "SetSelection", "iii"},
+    {"org.a11y.atspi.Text", "GetRangeExtents", "iiu"},
+    {"org.a11y.atspi.Text", "GetBoundedRanges", "iiiiuuu"},
+    {"org.a11y.atspi.Text", "ScrollSubstringTo", "iiu"},
+    {"org.a11y.atspi.Text", "ScrollSubstringToPoint", "iiuii"},
+    {"org.a11y.atspi.EditableText", "SetTextContents", "s"},
+    {"org.a11y.atspi.EditableText", "InsertText", "isi"},
+    {"org.a11y.atspi.EditableText", "CopyText", "ii"},
+    {"org.a11y.atspi.EditableText", "CutText", "ii"},
+    {"org.a11y.atspi.EditableText", "DeleteText", "ii"},
+    {"org.a11y.atspi.EditableText", "PasteText", "i"},
+    {"org.a11y.atspi.Value", "SetCurrentValue", "d"},
+    {"org.a11y.atspi.Table", "GetAccessibleAt", "ii"},
+    {"org.a11y.atspi.Table", "GetIndexAt", "ii"},
+    {"org.a11y.atspi.Table", "GetRowAtIndex", "i"},
+    {"org.a11y.atspi.Table", "GetColumnAtIndex", "i"},
+    {"org.a11y.atspi.Table", "GetRowDescription", "i"},
+    {"org.a11y.atspi.Table", "GetColumnDescription", "i"},
+    {"org.a11y.atspi.Table", "GetRowExtentAt", "ii"},
+    {"org.a11y.atspi.Table", "GetColumnExtentAt", "ii"},
+    {"org.a11y.atspi.Table", "GetRowHeader", "i"},
+    {"org.a11y.atspi.Table", "GetColumnHeader", "i"},
+    {"org.a11y.atspi.Table", "IsRowSelected", "i"},
+    {"org.a11y.atspi.Table", "IsColumnSelected", "i"},
+    {"org.a11y.atspi.Table", "IsSelected", "ii"},
+    {"org.a11y.atspi.Table", "AddRowSelection", "i"},
+    {"org.a11y.atspi.Table", "AddColumnSelection", "i"},
+    {"org.a11y.atspi.Table", "RemoveRowSelection", "i"},
+    {"org.a11y.atspi.Table", "RemoveColumnSelection", "i"},
+    {"org.a11y.atspi.Table", "GetRowColumnExtentsAtIndex", "i"},
+};
+
+// Whether the bridge can read |message| safely: a call it knows carries at least the arguments the
+// interface gives it, of their types; one it does not know it answers without reading any.
+bool WellFormed(const QDBusMessage& message) {
+  const QString signature = message.signature();
+  for (const Call& call : kCalls) {
+    if (message.member() == QLatin1String(call.member) && message.interface() == QLatin1String(call.interface))
+      return signature.startsWith(QLatin1String(call.signature));
+  }
+  return true;
+}
+
+// Stands in front of the bridge: refuses whole-object queries and calls it would misread, hands everything
+// else on.
 class QueryGuard : public QDBusVirtualObject {
  public:
   explicit QueryGuard(QDBusVirtualObject* bridge) : QDBusVirtualObject(QCoreApplication::instance()), bridge_(bridge) {}
@@ -27,6 +111,11 @@ class QueryGuard : public QDBusVirtualObject {
         message.member() == QLatin1String("GetAll")) {
       connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
                                                QStringLiteral("properties are read one at a time")));
+      return true;
+    }
+    if (!WellFormed(message)) {
+      connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                               QStringLiteral("the call lacks arguments it needs")));
       return true;
     }
     return bridge_ && bridge_->handleMessage(message, connection);
@@ -56,11 +145,13 @@ bool Guard() {
 }  // namespace
 
 void GuardAccessibilityBus() {
-  if (Guard()) return;
+  Guard();
+  // The bridge comes when a reader is turned on and goes when it is turned off: it is looked for all along.
   auto* watch = new QTimer(QCoreApplication::instance());
-  watch->setInterval(kWatchStepMs);
+  watch->setInterval(kStartStepMs);
   QObject::connect(watch, &QTimer::timeout, watch, [watch, steps = 0]() mutable {
-    if (Guard() || ++steps >= kWatchSteps) watch->deleteLater();
+    Guard();
+    if (++steps == kStartSteps) watch->setInterval(kWatchStepMs);
   });
   watch->start();
 }

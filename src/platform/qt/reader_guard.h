@@ -1,9 +1,11 @@
 // Keeps screen readers' property queries from bringing the program down.
 #pragma once
 
-// The toolkit's accessibility bridge reads a second argument of every property query, and a reader asking
-// for all properties of an object at once (a one-argument GetAll) crashes it, in any Qt 6.4 program. Once
-// the bridge serves the accessibility bus, a guard stands in front of it: such queries are answered "not
-// supported", and readers then ask property by property, which the bridge answers. Watches for the
-// bridge for a minute.
+// The toolkit's accessibility bridge reads the arguments of every call it serves without looking whether
+// they are there, in any Qt 6.4 program: a property query without its second argument, a child asked for
+// without its index, a point without its coordinates, and a query for all of an object's properties at
+// once (which it misreads even when well formed) bring the program down. Any program on the desktop's
+// accessibility bus may send those. Whenever the bridge serves the bus, for the whole run, a guard stands
+// in front of it: a call without the arguments it needs is refused as invalid, a whole-object query as
+// not supported (readers then ask property by property), and everything else goes on to the bridge.
 void GuardAccessibilityBus();

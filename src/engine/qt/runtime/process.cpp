@@ -132,7 +132,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
   runtime.application->setQuitOnLastWindowClosed(false);
   InstallTranslations(*runtime.application);
-  if (engine::ExposePagesToScreenReaders()) GuardAccessibilityBus();
+  engine::ExposePagesToScreenReaders();
+  GuardAccessibilityBus();
   InstallWindowAccessibility();
 
   runtime.app = app;
