@@ -45,7 +45,8 @@ QPair<QString, int> PdfPages(const QString& path) {
 QString PrintToFile(engine::BrowserImpl* main, const QString& button, const QString& name, QStringList after = {}) {
   const QString pdf = WorkDir() + "/" + name + ".pdf";
   DialogWatcher watcher(QStringList{"pdf:" + pdf} + after);
-  Js(main, "document.getElementById('" + button + "').click()");
+  // Clicked as the merchant clicks: a page printing with nobody's click in between gets two dialogs only.
+  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#" + button));
   EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog for " << button.toStdString();
   QString text;
   EXPECT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); })) << "no readable PDF for " << button.toStdString();

@@ -11,20 +11,55 @@ namespace {
 // reaches: its children as it hands them out, the windows it opens.
 const char kSource[] = R"JS((function () {
   'use strict';
-  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrint_' + TOKEN;
+  // The token stays in here: the mark a window is known by says nothing of it, and the requests are made
+  // with the functions as they were before the page's scripts could replace them.
+  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrintHook';
   var CHUNK = 100000;  // UTF-16 units a request carries; encoded it stays well under the address limit
   var jobs = 0;
+  var Request = XMLHttpRequest, open = Request.prototype.open, sendRequest = Request.prototype.send;
+  var random = crypto.getRandomValues.bind(crypto);
 
   function send(path, onDone) {
-    var request = new XMLHttpRequest();
-    request.open('GET', SCHEME + '/' + TOKEN + '/' + path, true);
+    var request = new Request();
+    open.call(request, 'GET', SCHEME + '/' + TOKEN + '/' + path, true);
     request.onloadend = function () { if (onDone) onDone(request.status === 200); };
-    request.send();
+    sendRequest.call(request);
+  }
+
+  // A job's name nobody else can foresee.
+  function newJob() {
+    var bytes = new Uint32Array(2);
+    random(bytes);
+    return (++jobs) + '-' + bytes[0].toString(36) + bytes[1].toString(36);
   }
 
   function wellFormed(text) {
     return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(^|[^\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
                         function (m, before) { return (before || '') + '\uFFFD'; });
+  }
+
+  // Text the serialiser writes as it is (a style's rules, a comment) could close its element early and turn
+  // page data into markup in the copy: closing tags are escaped, comments go.
+  function keepText(copy) {
+    var walker = copy.ownerDocument.createTreeWalker(copy, NodeFilter.SHOW_COMMENT), comments = [];
+    while (walker.nextNode()) comments.push(walker.currentNode);
+    comments.forEach(function (c) { c.parentNode.removeChild(c); });
+    // Shown only where scripts are off, as in the copy: the live page never showed them.
+    var hidden = copy.querySelectorAll('noscript, noembed, noframes');
+    for (var h = 0; h < hidden.length; ++h) hidden[h].parentNode.removeChild(hidden[h]);
+    var styles = copy.querySelectorAll('style');
+    for (var s = 0; s < styles.length; ++s)
+      styles[s].textContent = styles[s].textContent.replace(/<\/(style)/gi, '<\\/$1');
+    // Raw text elsewhere becomes plain text: a frame's fallback goes, listings become pre.
+    var frames = copy.querySelectorAll('iframe');
+    for (var f = 0; f < frames.length; ++f) frames[f].textContent = '';
+    var raw = copy.querySelectorAll('xmp, plaintext');
+    for (var r = 0; r < raw.length; ++r) {
+      var pre = copy.ownerDocument.createElement('pre');
+      for (var a = 0; a < raw[r].attributes.length; ++a) pre.setAttribute(raw[r].attributes[a].name, raw[r].attributes[a].value);
+      pre.textContent = raw[r].textContent;
+      raw[r].parentNode.replaceChild(pre, raw[r]);
+    }
   }
 
   // What the frame shows now: typed values, ticks, choices, drawn canvases and rules added by script.
@@ -66,6 +101,7 @@ const char kSource[] = R"JS((function () {
     // Nothing in the copy acts: no scripts, no timed reloads.
     var acting = copy.querySelectorAll('script, meta[http-equiv="refresh" i]');
     for (var s = 0; s < acting.length; ++s) acting[s].parentNode.removeChild(acting[s]);
+    keepText(copy);
     var doctype = doc.doctype ? '<!DOCTYPE ' + doc.doctype.name + '>' : '';
     return wellFormed(doctype + copy.outerHTML);
   }
@@ -75,16 +111,27 @@ const char kSource[] = R"JS((function () {
       if (!win || win[MARK]) return;
       Object.defineProperty(win, MARK, {value: true});
     } catch (e) { return; }  // a window gone to another site prints itself
-    var pending = 0, closeAsked = false;
+    var pending = 0, closeAsked = false, unasked = 0;
     var nativeClose = win.close;
     function fire(type) {
       try { win.dispatchEvent(new win.Event(type)); } catch (e) {}
     }
+    // A frame that prints again and again with no click or key of the person's in it (print() from
+    // afterprint) gets two dialogs, then print() does nothing until the person acts: Chromium's rule.
+    function tooOften() {
+      var activation = win.navigator.userActivation;
+      if (activation && activation.isActive) unasked = 0;
+      return ++unasked > 2;
+    }
     function print() {
       if (pending) return;
+      if (tooOften()) {
+        try { win.console.warn('Ignoring too frequent calls to print().'); } catch (e) {}
+        return;
+      }
       pending = 1;
       fire('beforeprint');
-      var html, base = '', job = (++jobs) + '-' + Date.now();
+      var html, base = '', job = newJob();
       try { html = snapshot(win.document); base = win.document.baseURI; } catch (e) { html = ''; }
       var parts = Math.max(1, Math.ceil(html.length / CHUNK)), index = 0, offset = 0;
       function finish() {

@@ -15,6 +15,7 @@
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
+#include "engine/qt/printing/snapshot_page.h"
 
 namespace engine {
 
@@ -87,9 +88,7 @@ void PrintJob::Ask() {
 
 void PrintJob::LoadSnapshot() {
   snapshotView_ = std::make_unique<QWebEngineView>();
-  auto* page = new QWebEnginePage(profile_, snapshotView_.get());
-  // The page's own scripts do not run again: what is printed is what the frame showed.
-  page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  auto* page = new SnapshotPage(profile_, snapshotView_.get());
   snapshotView_->setPage(page);
   connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
     disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);

@@ -37,6 +37,11 @@ void Answer(QWebEngineUrlRequestJob* request) {
 
 bool IsWeb(const QUrl& url) { return url.scheme() == "http" || url.scheme() == "https"; }
 
+// Which frame's document a request adds to, as far as the browser process can tell: its origin.
+QString SenderOf(const QWebEngineUrlRequestJob* request) { return request->initiator().toString(QUrl::FullyEncoded); }
+
+constexpr int kDialogsWithoutInput = 2;
+
 }  // namespace
 
 QUrl PrintBase(const QUrl& claimed, const QUrl& initiator) {
@@ -91,7 +96,7 @@ void PrintService::requestStarted(QWebEngineUrlRequestJob* request) {
 
 void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
-  Assembly& assembly = entry.assembly;
+  Assembly& assembly = entry.assemblies[SenderOf(request)];
   if (assembly.job != job) assembly = Assembly{job, 0, QString()};  // a newer print replaces an unfinished one
   const QString piece = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
   const bool outOfOrder = query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts;
@@ -109,11 +114,13 @@ void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlReque
 void PrintService::StartPrint(const QString& token, Entry& entry, const QString& job,
                               QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
-  Assembly assembly = std::exchange(entry.assembly, Assembly{});
+  auto sent = entry.assemblies.find(SenderOf(request));
+  if (sent == entry.assemblies.end() || sent->second.job != job) return Answer(request);
+  Assembly assembly = std::move(sent->second);
+  entry.assemblies.erase(sent);
   // One dialog at a time per page; a print asked for meanwhile is answered at once, as if cancelled.
-  if (entry.asking || assembly.job != job ||
-      query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts) {
-    if (!entry.asking && assembly.job == job && assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
+  if (entry.asking || query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry)) {
+    if (!entry.asking && assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
   BrowserPage* page = entry.page;
@@ -130,6 +137,18 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
     if (held) Answer(held);
     if (auto found = pages_.find(token); found != pages_.end()) found->second.asking = false;
   });
+}
+
+bool PrintService::MayAsk(Entry& entry) {
+  CefRefPtr<BrowserImpl> browser = entry.page ? entry.page->Browser() : nullptr;
+  if (!browser) return false;
+  if (browser->InputCount() != entry.inputsSeen) {
+    entry.inputsSeen = browser->InputCount();
+    entry.dialogsSinceInput = 0;
+  }
+  if (entry.dialogsSinceInput >= kDialogsWithoutInput) return false;
+  ++entry.dialogsSinceInput;
+  return true;
 }
 
 void PrintService::PrintLivePage(CefRefPtr<BrowserImpl> browser) {

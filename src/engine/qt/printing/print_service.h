@@ -44,9 +44,15 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   };
   struct Entry {
     QPointer<BrowserPage> page;
-    Assembly assembly;
+    // One document on its way per origin of the page's frames: a frame of one site cannot touch another's.
+    std::map<QString, Assembly> assemblies;
     bool asking = false;
+    unsigned inputsSeen = 0;  // the browser's clicks and keys when the last dialog was asked for
+    int dialogsSinceInput = 0;
   };
+  // Whether the page may have another dialog: a page that asks again and again with no click or key in
+  // between (print() from afterprint) is refused after the second, as Chromium refuses it.
+  bool MayAsk(Entry& entry);
   void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
   void StartPrint(const QString& token, Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
 

@@ -1,0 +1,25 @@
+#include "engine/qt/printing/snapshot_page.h"
+
+#include <QWebEngineSettings>
+
+namespace engine {
+
+SnapshotPage::SnapshotPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+  // The page's own scripts do not run again: what is printed is what the frame showed.
+  settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+}
+
+bool SnapshotPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  if (isMainFrame) {
+    // The empty document the copy is written into, and nothing after it.
+    if (started_) return false;
+    started_ = true;
+    return true;
+  }
+  // A frame of the copy shows what it showed in the page; a link a desktop program handles goes nowhere.
+  const QString scheme = url.scheme();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("data") ||
+         scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+}
+
+}  // namespace engine

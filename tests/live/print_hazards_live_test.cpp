@@ -1,0 +1,113 @@
+// Printing against hostile pages: a printed copy obeys the page's rules, page data stays text in it, an ad
+// cannot disturb the merchant's print or trap the merchant in dialogs.
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWebEngineScriptCollection>
+
+#include "live_support.h"
+
+using namespace live;
+
+namespace {
+
+// Counts what reaches the desktop's handler of the made-up scheme the hostile pages use.
+class DesktopHandOvers : public QObject {
+  Q_OBJECT
+
+ public:
+  DesktopHandOvers() { QDesktopServices::setUrlHandler("merchtest", this, "Open"); }
+  ~DesktopHandOvers() override { QDesktopServices::unsetUrlHandler("merchtest"); }
+  QStringList opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+QString PdfText(const QString& path) {
+  QProcess reader;
+  reader.start("pdftotext", {"-layout", path, "-"});
+  reader.waitForFinished(60000);
+  return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+// Clicks |selector| as the merchant does, and prints what it asks for to a file; the PDF's text.
+QString ClickAndPrint(engine::BrowserImpl* browser, const QString& selector, const QString& name, QPoint nudge = {}) {
+  const QString pdf = WorkDir() + "/" + name + ".pdf";
+  DialogWatcher watcher({"pdf:" + pdf});
+  QTest::mouseClick(browser->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(browser, selector) + nudge);
+  EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog for " << name.toStdString();
+  QString text;
+  EXPECT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); })) << "no readable PDF for " << name.toStdString();
+  return text;
+}
+
+QString AdSaid(engine::BrowserImpl* main) { return Js(main, "(window.adSaid || []).join()").toString(); }
+
+// The page's data in the printed copy stays text: a customer's note holding a closing style tag, a comment
+// holding markup, a noscript the live page never showed. Nothing of them loads, and nothing of the copy
+// reaches the desktop.
+TEST(PrintHazardsLive, PageDataInTheCopyStaysText) {
+  DesktopHandOvers desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-note.html");
+  const QString text = ClickAndPrint(main, "#print", "note");
+  EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
+  EXPECT_TRUE(text.contains("</style>")) << text.toStdString();
+  EXPECT_EQ(Requests().filter("injected").join(", ").toStdString(), "");
+  EXPECT_EQ(desktop.opened.join(", ").toStdString(), "");
+}
+
+// An ad's printed copy hands nothing to the desktop that the ad itself could not.
+TEST(PrintHazardsLive, AnAdsCopyHandsNothingToTheDesktop) {
+  DesktopHandOvers desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-note.html?ad=plain");
+  ASSERT_TRUE(WaitFor([&] { return Requests().contains("GET /demo/print-ad.html?plain"); }));
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.querySelector('#ad iframe').getBoundingClientRect().width").toInt() > 0; }));
+  const int before = desktop.opened.size();
+  // The ad's own print button, at the frame's left edge.
+  const QString text = ClickAndPrint(main, "#ad iframe", "ad", QPoint(-180, -20));
+  EXPECT_TRUE(text.contains("AD-COUPON-0099")) << text.toStdString();
+  EXPECT_EQ(desktop.opened.mid(before).join(", ").toStdString(), "");
+}
+
+// An ad flooding the print hook's address with junk, the page's token in hand, leaves the merchant's own
+// prints alone: each click shows its dialog and prints the merchant's sheet.
+TEST(PrintHazardsLive, JunkFromAnAdLeavesTheMerchantsPrintsAlone) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-note.html");
+  const QList<QWebEngineScript> hooks = main->Page()->scripts().find("engine-print");
+  ASSERT_FALSE(hooks.isEmpty());
+  const QString token = QRegularExpression("TOKEN = '([0-9a-f]+)'").match(hooks.first().sourceCode()).captured(1);
+  ASSERT_FALSE(token.isEmpty());
+  Load(main, "/demo/print-note.html?ad=junk%3D" + token);
+  ASSERT_TRUE(WaitFor([&] { return AdSaid(main).contains("junk flowing"); }));
+  for (int i = 0; i < 3; ++i) {
+    const QString text = ClickAndPrint(main, "#print", QString("merchant-%1").arg(i));
+    EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
+  }
+}
+
+// A frame that prints again from every afterprint gets two dialogs, then nothing; the merchant's own print
+// still shows its dialog.
+TEST(PrintHazardsLive, APrintLoopEndsAfterTwoDialogs) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  DialogWatcher loop({"cancel", "cancel"});
+  Load(main, "/demo/print-note.html?ad=loop");
+  ASSERT_TRUE(WaitFor([&] { return loop.AllAnswered() && AdSaid(main).contains("print 3"); })) << AdSaid(main).toStdString();
+  // The third print() has been called; the merchant's print comes after it and is the next dialog.
+  const QString text = ClickAndPrint(main, "#print", "after-the-loop");
+  EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
+  EXPECT_FALSE(text.contains("AD-COUPON-0099"));
+  EXPECT_EQ(loop.SeenDialogs().size(), 2u);
+}
+
+}  // namespace
+
+#include "print_hazards_live_test.moc"
