@@ -90,3 +90,17 @@ class LogOnAFifo(Scenario):
         wait_for(lambda: c.requested("/ping?page=login"), 60, "the login page and its console message")
         c.close_window(c.main_window)
         self.answer_yes_and_expect_exit()
+
+
+class PrintTrap(Scenario):
+    """An ad that prints again from every afterprint cannot hold the merchant: the window still closes."""
+    login_page = "print-trap.html"
+
+    def test_the_window_closes_under_a_print_loop(self):
+        c = self.client.start()
+        wait_for(lambda: c.requested("/ping?page=print-trap"), 60, "the page")
+        dialog = c.wait_for_window(lambda w: Windows.is_dialog(w[0]) and "商家客户端" not in w[3], "the ad's print dialog")
+        c.close_window(c.main_window)
+        # The print is cancelled and the window asks, as it always does.
+        wait_for(lambda: dialog[0] not in [w[0] for w in Windows.listing()], 30, "the print dialog to go")
+        self.answer_yes_and_expect_exit()

@@ -1,5 +1,6 @@
 #include "engine/qt/printing/print_job.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/snapshot_page.h"
+#include "platform/qt/close_watch.h"
 
 namespace engine {
 
@@ -24,6 +26,7 @@ namespace {
 // How long a handed-over document may take to fetch its pictures and fonts before it prints as it is.
 constexpr int kSettleTries = 200;
 constexpr int kSettleStepMs = 50;
+constexpr int kWaitForDialogMs = 100;
 
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
@@ -61,7 +64,14 @@ void PrintJob::PrintSnapshot(QObject* owner, QWebEngineProfile& profile, CefRefP
 }
 
 void PrintJob::Ask() {
+  // One question at a time: a print asked for while another dialog is up (the exit question, another
+  // print) waits for it, and a window that closed meanwhile takes its print with it.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::Ask);
+    return;
+  }
   QWidget* over = asker_ && !asker_->IsClosed() ? static_cast<QWidget*>(asker_->View()) : nullptr;
+  if (asker_ && asker_->IsClosed()) return Finish();
   if (!fromSnapshot_ && !liveView_) return Finish();
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   bool accepted = false;
@@ -77,7 +87,16 @@ void PrintJob::Ask() {
       dialog.resize(grown);
       dialog.move(dialog.pos() + centre - dialog.geometry().center());
     });
+    // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
+    // it always does. A page printing again and again cannot hold the merchant in it.
+    QPointer<QWidget> window = over ? over->window() : nullptr;
+    bool closeAsked = false;
+    CloseWatch watch(window, [&dialog, &closeAsked] {
+      closeAsked = true;
+      dialog.reject();
+    });
     accepted = ExecOver(dialog, over) == QDialog::Accepted;
+    if (closeAsked && window) QTimer::singleShot(0, window, [window] { window->close(); });
   }
   answered_.Give(accepted);
   if (!accepted) return Finish();
