@@ -17,6 +17,7 @@ Console: a page logs N messages in a loop; every record must arrive whole.
 Poll: a page asking the service every 2 s, minimised for 7 minutes: polls in each minute (30 is the full pace).
 Print: an 800-order list (about 20 pages) printed to a PDF file: print() -> the dialog, the dialog's answer ->
 the file complete, and its size; beside Chromium's headless --print-to-pdf of the same page when installed.
+Sizes (--only sizes): order lists of 800 to 80,000 orders printed while the page beats: how long the beat stops.
 """
 import argparse
 import os
@@ -448,6 +449,40 @@ def print_list(runs):
               f"{statistics.median(pages):.0f} pages")
 
 
+def print_sizes():
+    """Order lists of growing length printed from a frame while the page beats every 250 ms: the longest the
+    beat stopped from each print() to 15 s after its answer, and whether the print went ahead."""
+    client = Merchpane("print-sizes.html")
+    try:
+        done = 0
+        while True:
+            t, line = client.server.wait(lambda l: l.startswith(("GET /ping?print=", "GET /ping?sizes=done")), 900,
+                                         start=done)
+            done = next(i for i, (ts, text) in enumerate(client.server.lines) if ts == t and text == line) + 1
+            if "sizes=done" in line:
+                break
+            if "-called" not in line:
+                continue
+            size = line.split("print=")[1].split("-")[0]
+            chars = line.split("chars=")[1] if "chars=" in line else "?"
+
+            def dialog():
+                return next(((w[0], w[1]) for w in windows_of(client.process.pid) if w[2]), None)
+            box, title = wait_for(dialog, 60, "the print dialog or the message")
+            x("xdotool", "windowactivate", "--sync", box)
+            press_return(box)
+            # The print dialog has a title; the message that a sheet could not be printed has none.
+            shown = "printed" if title else "refused"
+            t_answered, _ = client.server.wait(lambda l: l == f"GET /ping?print={size}-answered", 900, start=done)
+            beats = [ts for ts, text in client.server.lines if text.startswith("GET /ping?beat=") and
+                     t - 1 <= ts <= t_answered + 15]
+            gap = max((b - a for a, b in zip(beats, beats[1:])), default=0)
+            print(f"  {size:>6s} orders, {chars:>9s} characters: {shown:8s} longest beat gap {gap * 1000:7.0f} ms",
+                  flush=True)
+    finally:
+        client.stop()
+
+
 def ensure_window_manager():
     """Starts openbox when no window manager runs; gives it back to stop at the end."""
     def running():
@@ -470,7 +505,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--messages", type=int, default=10000)
-    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll")
+    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll, sizes")
     parser.add_argument("--minutes", type=int, default=7, help="how long the poll row stays minimised")
     args = parser.parse_args()
     wm = ensure_window_manager()
@@ -478,7 +513,7 @@ def main():
         rows = {"startup": lambda: startup(args.runs), "close": lambda: close_to_exit(args.runs),
                 "popup": lambda: popup_open(args.runs), "day": long_day, "work": lambda: page_work(args.runs),
                 "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs),
-                "poll": lambda: minimised_polls(args.minutes)}
+                "poll": lambda: minimised_polls(args.minutes), "sizes": print_sizes}
         try:
             rows[args.only]()
         finally:

@@ -90,6 +90,13 @@ void WaitUntilThePageTakesInput(engine::BrowserImpl* browser) {
 }
 
 QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
+  // Where the element is once the page has the view's final size: a window manager maximises the window
+  // after it shows, and the page lays out again.
+  WaitFor([&] {
+    const QSize view = browser->View()->size();
+    return Js(browser, "window.innerWidth + 'x' + window.innerHeight").toString() ==
+           QStringLiteral("%1x%2").arg(view.width()).arg(view.height());
+  });
   const QVariantList xy =
       Js(browser, QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
                                  "return [r.left+r.width/2, r.top+r.height/2];})()")

@@ -166,11 +166,11 @@ class PlainClient : public CefClient {
   IMPLEMENT_REFCOUNTING(PlainClient);
 };
 
-// A window closed while its page prints takes its print with it: the job and its printer go at once, the
-// merchant hears the print did not happen, and no half-written file is left as if it had.
-TEST(PrintingLive, AWindowClosedMidPrintEndsItsPrint) {
+// A window closed while its page prints: the print the merchant answered goes to its end, and the job and its
+// printer go then, not at the program's exit.
+TEST(PrintingLive, AWindowClosedMidPrintFinishesItsPrintAndLetsGo) {
   const QString pdf = WorkDir() + "/closed-mid-print.pdf";
-  DialogWatcher watcher({"pdf:" + pdf, "OK"});
+  DialogWatcher watcher({"pdf:" + pdf});
   {
     CefRefPtr<PlainClient> client(new PlainClient);
     OwnBrowserWindow window(client.get(), "/demo/order-list.html");
@@ -179,15 +179,12 @@ TEST(PrintingLive, AWindowClosedMidPrintEndsItsPrint) {
     ASSERT_NE(browser, nullptr);
     Load(browser, "/demo/order-list.html");
     engine::Printing()->PrintLivePage(browser);
-    ASSERT_TRUE(WaitFor([&] { return watcher.SeenDialogs().size() == 1; })) << "no print dialog";
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog";
     ASSERT_FALSE(engine::Printing()->findChildren<engine::PrintJob*>().isEmpty()) << "the print ended at once";
   }  // the window closes while the 800 orders print
   EXPECT_TRUE(WaitFor([&] { return engine::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }))
       << "the print outlived its window";
-  EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "the merchant was not told";
-  if (watcher.SeenDialogs().size() == 2)
-    EXPECT_TRUE(watcher.SeenDialogs()[1].text.startsWith("Printing failed")) << watcher.SeenDialogs()[1].text.toStdString();
-  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(PdfText(pdf).contains("ORDER-00800"));
 }
 
 }  // namespace

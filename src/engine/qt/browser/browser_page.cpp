@@ -134,6 +134,21 @@ void BrowserPage::Adopt(QWebEngineNewWindowRequest& request) {
   settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);  // set on the profile: only re-applies
 }
 
+void BrowserPage::HoldFor(QObject* holder) {
+  holder_ = holder;
+  connect(holder, &QObject::destroyed, this, [this] {
+    if (deleteAsked_) deleteLater();
+  });
+}
+
+bool BrowserPage::event(QEvent* event) {
+  if (event->type() == QEvent::DeferredDelete && holder_) {
+    deleteAsked_ = true;
+    return true;
+  }
+  return QWebEnginePage::event(event);
+}
+
 QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                                      const QStringList& acceptedMimeTypes) {
   return ChooseFiles(browser_.get(), chooserFolder_, mode, oldFiles, acceptedMimeTypes);

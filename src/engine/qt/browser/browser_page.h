@@ -17,8 +17,11 @@ class BrowserPage : public QWebEnginePage {
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
   // The page of the window this page opened last, while it is open.
   BrowserPage* NewestPopup() const { return newestPopup_; }
+  // While |holder| lives, the page outlives its browser's close: a print of it runs to its end.
+  void HoldFor(QObject* holder);
 
  protected:
+  bool event(QEvent* event) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                 const QString& sourceId) override;
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -44,6 +47,8 @@ class BrowserPage : public QWebEnginePage {
   CefRefPtr<BrowserImpl> browser_;
   ChooserFolder& chooserFolder_;  // the profile's, which outlives its pages
   QPointer<BrowserPage> newestPopup_;
+  QPointer<QObject> holder_;
+  bool deleteAsked_ = false;
 };
 
 // Schemes the engine loads itself; any other goes through protocol execution.

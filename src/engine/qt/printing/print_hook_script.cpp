@@ -6,14 +6,14 @@ namespace engine {
 
 namespace {
 
-// %1 is the page's token, %2 the scheme. The engine runs this script late in a frame a page has just
+// %1 is the page's token, %2 the scheme, %3 the largest document printed, in UTF-16 units. The engine runs this script late in a frame a page has just
 // made (an iframe it writes into, a window it opened blank), so a frame also equips the windows it
 // reaches: its children as it hands them out, the windows it opens.
 const char kSource[] = R"JS((function () {
   'use strict';
   // The token stays in here: the mark a window is known by says nothing of it, and the requests are made
   // with the functions as they were before the page's scripts could replace them.
-  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrintHook';
+  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrintHook', LIMIT = %3;
   var CHUNK = 100000;  // UTF-16 units a request carries; encoded it stays well under the address limit
   var jobs = 0;
   var Request = XMLHttpRequest, open = Request.prototype.open, sendRequest = Request.prototype.send;
@@ -134,6 +134,8 @@ const char kSource[] = R"JS((function () {
       var html, base = '', job = newJob();
       try { html = snapshot(win.document); base = win.document.baseURI; } catch (e) { html = ''; }
       var parts = Math.max(1, Math.ceil(html.length / CHUNK)), index = 0, offset = 0;
+      // A document larger than the browser prints is not sent at all: the merchant is told at once.
+      if (html.length > LIMIT) index = parts = 0;
       function finish() {
         pending = 0;
         fire('afterprint');
@@ -142,7 +144,7 @@ const char kSource[] = R"JS((function () {
       function next(ok) {
         if (!ok) return finish();
         if (index === parts) {
-          send(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') +
+          send(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') +
                '&base=' + encodeURIComponent(base), finish);
           return;
         }
@@ -197,8 +199,8 @@ const char kSource[] = R"JS((function () {
 
 }  // namespace
 
-QString PrintHookSource(const QString& token, const QString& scheme) {
-  return QString::fromUtf8(kSource).arg(token, scheme);
+QString PrintHookSource(const QString& token, const QString& scheme, qsizetype limit) {
+  return QString::fromUtf8(kSource).arg(token, scheme, QString::number(limit));
 }
 
 }  // namespace engine

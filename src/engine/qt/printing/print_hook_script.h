@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace engine {
 
 // The hook's source for the page known by |token|: a frame's print() sends the frame's document as it
-// stands to "|scheme|:/token/...", then waits for the print dialog's answer to fire "afterprint".
-QString PrintHookSource(const QString& token, const QString& scheme);
+// stands to "|scheme|:/token/...", then waits for the print dialog's answer to fire "afterprint". A
+// document of more than |limit| UTF-16 units is not sent; the print is reported as failed.
+QString PrintHookSource(const QString& token, const QString& scheme, qsizetype limit);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/dialog_texts.h"
+#include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
@@ -131,8 +132,9 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
 }
 
 void PrintJob::Output(QWebEngineView* view) {
-  // A view that goes before its print is done (its window closed) never says how the print went.
-  connect(view, &QObject::destroyed, this, [this] { Finish(false); });
+  // A print the merchant has answered goes to its end even if its window closes meanwhile: the page stays
+  // until then (the engine does not survive a page deleted under its own print either).
+  if (auto* page = dynamic_cast<BrowserPage*>(view->page())) page->HoldFor(this);
   if (printer_->outputFormat() == QPrinter::PdfFormat) {
     // The engine's own document keeps the text and drawing; a page's @page size wins over the dialog's paper.
     connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this,
@@ -140,6 +142,8 @@ void PrintJob::Output(QWebEngineView* view) {
     view->page()->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
     return;
   }
+  // A printer is fed through the view: a view that goes before its print is done never says how it went.
+  connect(view, &QObject::destroyed, this, [this] { Finish(false); });
   connect(view, &QWebEngineView::printFinished, this, [this](bool sent) { Finish(sent); });
   view->print(printer_.get());
 }

@@ -80,7 +80,7 @@ void PrintService::Equip(BrowserPage* page) {
   hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
   hook.setWorldId(QWebEngineScript::MainWorld);  // print() is the page's own to call
   hook.setRunsOnSubFrames(true);
-  hook.setSourceCode(PrintHookSource(token, kScheme));
+  hook.setSourceCode(PrintHookSource(token, kScheme, kMaxDocumentChars));
   page->scripts().insert(hook);
 }
 
@@ -114,6 +114,12 @@ void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlReque
 void PrintService::StartPrint(const QString& token, Entry& entry, const QString& job,
                               QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
+  if (query.hasQueryItem(QStringLiteral("toolarge"))) {
+    // Refused in the page for its size: the merchant hears the sheet could not be printed.
+    entry.assemblies.erase(SenderOf(request));
+    if (!entry.asking && MayAsk(entry)) PrintJob::TellFailed(entry.page->Browser());
+    return Answer(request);
+  }
   auto sent = entry.assemblies.find(SenderOf(request));
   if (sent == entry.assemblies.end() || sent->second.job != job) return Answer(request);
   Assembly assembly = std::move(sent->second);

@@ -181,6 +181,8 @@ void CefShutdown() {
   runtime.downloads.reset();
   runtime.notifications.reset();
   runtime.printing.reset();
+  // Pages a print held past their close go with their prints, before the profile they belong to.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   runtime.profile.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   runtime.app = nullptr;
