@@ -469,16 +469,24 @@ def print_sizes():
             def dialog():
                 return next(((w[0], w[1]) for w in windows_of(client.process.pid) if w[2]), None)
             box, title = wait_for(dialog, 60, "the print dialog or the message")
+            pdf = os.path.join(client.scratch, "print.pdf")  # the dialog's own proposal, under HOME
+            if os.path.exists(pdf):
+                os.remove(pdf)  # else the dialog asks whether to replace it
             x("xdotool", "windowactivate", "--sync", box)
             press_return(box)
-            # The print dialog has a title; the message that a sheet could not be printed has none.
-            shown = "printed" if title else "refused"
+            # The print dialog, or the message that the sheet could not be printed.
+            shown = "printed" if title in ("Print", "打印") else "refused"
             t_answered, _ = client.server.wait(lambda l: l == f"GET /ping?print={size}-answered", 900, start=done)
+            # A click in the page, as the merchant's next print would have: a page printing on its own again
+            # and again gets two dialogs.
+            x("xdotool", "mousemove", "--window", client.main_window(), "1000", "600", "click", "1")
+            written = wait_for(lambda: pdf_complete(pdf), 900, "the printed file") if shown == "printed" else 0
+            time.sleep(max(0.0, t_answered + 14 - time.monotonic()))
             beats = [ts for ts, text in client.server.lines if text.startswith("GET /ping?beat=") and
-                     t - 1 <= ts <= t_answered + 15]
+                     t - 1 <= ts <= t_answered + 14]
             gap = max((b - a for a, b in zip(beats, beats[1:])), default=0)
-            print(f"  {size:>6s} orders, {chars:>9s} characters: {shown:8s} longest beat gap {gap * 1000:7.0f} ms",
-                  flush=True)
+            print(f"  {size:>6s} orders, {chars:>9s} characters: {shown:8s} {written or 0:5d} pages, "
+                  f"longest beat gap {gap * 1000:7.0f} ms", flush=True)
     finally:
         client.stop()
 

@@ -174,6 +174,21 @@ class Downloads(Scenario):
         c.close_window(c.main_window)
         self.answer_yes_and_expect_exit()
 
+    def test_a_killed_run_leaves_nothing_after_the_next_start(self):
+        c = self.start_on_page("downloads")
+        c.type_keys("Tab", "Tab", "Return")  # the 32 MiB file
+        c.wait_for_window(lambda w: "商家客户端" not in w[3], "the save dialog")
+        documents = os.path.join(c.home, "Documents")
+        # The file comes in, hidden, while the merchant thinks; the program is killed meanwhile.
+        wait_for(lambda: any(n.startswith(".") for n in os.listdir(documents)), 60, "the partial download")
+        c.process.kill()
+        c.process.wait()
+        self.assertTrue(any(n.startswith(".") for n in os.listdir(documents)))
+        c.start()
+        wait_for(lambda: not os.listdir(documents), 60, "what the killed run left to go")
+        c.close_window(c.main_window)
+        self.answer_yes_and_expect_exit()
+
 
 if __name__ == "__main__":
     unittest.main()

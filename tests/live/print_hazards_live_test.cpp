@@ -108,6 +108,21 @@ TEST(PrintHazardsLive, APrintLoopEndsAfterTwoDialogs) {
   EXPECT_EQ(loop.SeenDialogs().size(), 2u);
 }
 
+// A document larger than prints without holding every page up is not printed: the merchant is told at once,
+// with no dialog, and the page hears afterprint.
+TEST(PrintHazardsLive, ADocumentTooLargeIsToldAndNotPrinted) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/order-list.html?n=8000");
+  DialogWatcher watcher({"OK"});
+  Js(main, "window.after = 0; addEventListener('afterprint', function () { ++after; }); 1");
+  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#print"));
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  EXPECT_EQ(watcher.SeenDialogs().at(0).kind.toStdString(), "box");
+  EXPECT_TRUE(watcher.SeenDialogs().at(0).text.startsWith("Printing failed")) << watcher.SeenDialogs().at(0).text.toStdString();
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "after").toInt() == 1; }));
+}
+
 }  // namespace
 
 #include "print_hazards_live_test.moc"

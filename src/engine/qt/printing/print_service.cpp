@@ -19,8 +19,10 @@ namespace engine {
 namespace {
 
 const char kScheme[] = "engine-print";
-// A page's document is kept in the browser process while it arrives; past this it is refused.
-constexpr qsizetype kMaxDocumentChars = 32 * 1024 * 1024;
+// The largest document printed, in UTF-16 units: every page's renderer is one, and a larger document holds
+// all pages up for longer than a few seconds while it is laid out and printed (about 6,000 orders, 120
+// pages of a list; measured by the benchmark's print sizes).
+constexpr qsizetype kMaxDocumentChars = 512 * 1024;
 
 QString NewToken() {
   quint64 words[2];
