@@ -18,11 +18,11 @@ QString PageDialogTitle(const QUrl& origin, const QLocale& locale);
 // files last. Only "all files" for an empty list.
 QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale);
 
-// What the merchant is told when a print could not be written or sent: Chinese for a Chinese locale, English
+// What the person is told when a print could not be written or sent: Chinese for a Chinese locale, English
 // otherwise.
 QString PrintFailedText(const QLocale& locale);
 
-// What the merchant is told when a download could not be finished or put in its place: the file's name and
+// What the person is told when a download could not be finished or put in its place: the file's name and
 // the reason, and where the finished file was kept when it is whole but could not go where it was meant to.
 QString DownloadFailedText(const QString& name, const QString& reason, const QString& keptAt, const QLocale& locale);
 

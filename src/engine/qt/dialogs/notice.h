@@ -1,4 +1,4 @@
-// A message the merchant must see about something that went wrong away from any page's call.
+// A message the person must see about something that went wrong away from any page's call.
 #pragma once
 
 #include <QString>

@@ -116,7 +116,7 @@ class DownloadJob : public QObject {
   // The client's answer, inside the engine's call: an answer given later finds the download cancelled.
   void Decide(QString target, bool showDialog) {
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
-    // Pages keep running while the merchant chooses: the file comes in meanwhile.
+    // Pages keep running while the person chooses: the file comes in meanwhile.
     if (showDialog && (ticket_ = queue_.SaveAfterAsking(request_, browser_, target, Outcome()))) {
       record_->awaitingMove = true;
       NoteWhereWritten();
@@ -176,7 +176,7 @@ class DownloadJob : public QObject {
                                 ? DownloadInterruptText(request_->interruptReason(), QLocale())
                                 : QString();
     if (finished && ticket_) {
-      // The save's own end tells the merchant of a failure, once the file's fate is known.
+      // The save's own end tells the person of a failure, once the file's fate is known.
       std::shared_ptr<SaveTicket> ticket = std::move(ticket_);
       told_ = true;
       ticket->Ended({record_->state == QWebEngineDownloadRequest::DownloadCompleted, failure});

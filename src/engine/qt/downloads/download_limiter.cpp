@@ -15,7 +15,7 @@ bool DownloadLimiter::MayDownload(const CefRefPtr<BrowserImpl>& browser) {
     entry = PageState{page, url, browser->InputCount(), State::AllowOne};
   } else if (entry.inputs != browser->InputCount()) {
     // A click or key lets one through again. Unlike Chromium, it also lifts a refusal: this window has no
-    // address bar to lift it from, and an ad's refused flood must not block the merchant's own download.
+    // address bar to lift it from, and an ad's refused flood must not block the person's own download.
     entry.inputs = browser->InputCount();
     if (entry.state != State::AllowAll) entry.state = State::AllowOne;
   }

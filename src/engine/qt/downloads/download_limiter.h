@@ -1,5 +1,5 @@
 // Chromium's rule for downloads nobody asked for: a page's first is let through; a further one with no
-// click or key in its browser since the one before waits for the merchant's leave, which holds for the
+// click or key in its browser since the one before waits for the person's leave, which holds for the
 // rest of the page. A click or key, or a new page, starts the count again.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace engine {
 
 class DownloadLimiter {
  public:
-  // Asks the merchant; true to let the downloads through. Replaceable for tests of the rule.
+  // Asks the person; true to let the downloads through. Replaceable for tests of the rule.
   using Ask = std::function<bool(const CefRefPtr<BrowserImpl>&, const QUrl& origin)>;
   explicit DownloadLimiter(Ask ask);
 

@@ -59,7 +59,7 @@ class PendingSave {
       return;
     }
     // The file goes where it was chosen once the download has ended, now or later. A failed one leaves
-    // nothing and is told; a finished one that cannot go there stays where the merchant can find it.
+    // nothing and is told; a finished one that cannot go there stays where the person can find it.
     ticket_->WhenEnded([partial, chosen, outcome, browser = browser_](const DownloadEnding& ending) mutable {
       const QString name = QFileInfo(chosen).fileName();
       bool placed = false;

@@ -154,7 +154,7 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
   QWidget* window = WindowOf(raw->origin());
   // The page hears its notification was shown, whether or not the desktop has a service to show it.
   raw->show();
-  // Until the window is activated its taskbar entry asks for the merchant.
+  // Until the window is activated its taskbar entry asks for the person.
   if (window && !window->isActiveWindow()) QApplication::alert(window, 0);
   // A notification with the tag of one still shown takes its place.
   uint replaces = 0;
@@ -276,7 +276,7 @@ void DesktopNotifications::SendNow(QWebEngineNotification* notification, uint re
             } else if (waiting != waiting_.end()) {
               Shown shown = std::move(waiting->second);
               waiting_.erase(waiting);
-              // No service: the taskbar's call for attention is what the merchant sees.
+              // No service: the taskbar's call for attention is what the person sees.
               if (id) shown_[id] = std::move(shown);
               KeepFew();
             } else if (id && !taken) {

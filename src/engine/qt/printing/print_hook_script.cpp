@@ -134,7 +134,7 @@ const char kSource[] = R"JS((function () {
       var html, base = '', job = newJob();
       try { html = snapshot(win.document); base = win.document.baseURI; } catch (e) { html = ''; }
       var parts = Math.max(1, Math.ceil(html.length / CHUNK)), index = 0, offset = 0;
-      // A document larger than the browser prints is not sent at all: the merchant is told at once.
+      // A document larger than the browser prints is not sent at all: the person is told at once.
       if (html.length > LIMIT) index = parts = 0;
       function finish() {
         pending = 0;

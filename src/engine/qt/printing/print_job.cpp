@@ -89,7 +89,7 @@ void PrintJob::Ask() {
       dialog.move(dialog.pos() + centre - dialog.geometry().center());
     });
     // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
-    // it always does. A page printing again and again cannot hold the merchant in it.
+    // it always does. A page printing again and again cannot hold the person in it.
     QPointer<QWidget> window = over ? over->window() : nullptr;
     bool closeAsked = false;
     CloseWatch watch(window, [&dialog, &closeAsked] {
@@ -132,7 +132,7 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
 }
 
 void PrintJob::Output(QWebEngineView* view) {
-  // A print the merchant has answered goes to its end even if its window closes meanwhile: the page stays
+  // A print the person has answered goes to its end even if its window closes meanwhile: the page stays
   // until then (the engine does not survive a page deleted under its own print either).
   if (auto* page = dynamic_cast<BrowserPage*>(view->page())) page->HoldFor(this);
   if (printer_->outputFormat() == QPrinter::PdfFormat) {

@@ -35,7 +35,7 @@ class PrintJob : public QObject {
 
   ~PrintJob() override;
 
-  // Tells the merchant, over |asker|'s window while it is open, that a print could not be written or sent.
+  // Tells the person, over |asker|'s window while it is open, that a print could not be written or sent.
   static void TellFailed(CefRefPtr<BrowserImpl> asker);
 
  private:

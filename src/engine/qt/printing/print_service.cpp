@@ -117,7 +117,7 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
                               QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
-    // Refused in the page for its size: the merchant hears the sheet could not be printed.
+    // Refused in the page for its size: the person hears the sheet could not be printed.
     entry.assemblies.erase(SenderOf(request));
     if (!entry.asking && MayAsk(entry)) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);

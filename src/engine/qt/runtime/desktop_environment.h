@@ -1,4 +1,4 @@
-// What the engine reads of the merchant's desktop before it starts.
+// What the engine reads of the user's desktop before it starts.
 #pragma once
 
 namespace engine {

@@ -19,7 +19,7 @@ struct Runtime {
   std::unique_ptr<QWebEngineProfile> profile;
   std::unique_ptr<PrintService> printing;  // its jobs print from pages of the profile
   std::unique_ptr<DesktopNotifications> notifications;
-  std::unique_ptr<PartialDownloads> downloads;  // downloads waiting for the merchant's answer
+  std::unique_ptr<PartialDownloads> downloads;  // downloads waiting for the person's answer
   std::unique_ptr<DownloadLimiter> downloadLimiter;  // downloads nobody asked for wait for leave
   CefRefPtr<CefApp> app;
   ChooserFolder chooserFolder;  // where the pages' file choosers open next
