@@ -110,7 +110,7 @@ TEST(DownloadHazardsLive, AFloodNobodyAskedForWaitsForLeaveAndWritesNothingRefus
   ASSERT_TRUE(WaitFor([&] { return arrived == flood.size(); })) << arrived;
   EXPECT_TRUE(Everything().isEmpty());
   DialogWatcher clicked({"cancel"});
-  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#report"));
+  Click(main, "#report");
   ASSERT_TRUE(WaitFor([&] { return clicked.AllAnswered(); }));
   EXPECT_EQ(clicked.SeenDialogs().at(0).kind.toStdString(), "file");
 }

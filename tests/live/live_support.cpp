@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
@@ -93,6 +94,10 @@ QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
   // Where the element is once the page has the view's final size: a window manager maximises the window
   // after it shows, and the page lays out again.
   WaitFor([&] {
+    QWidget* window = browser->View()->window();
+    if (window->isMaximized() && window->screen() &&
+        window->width() != window->screen()->availableGeometry().width())
+      return false;
     const QSize view = browser->View()->size();
     return Js(browser, "window.innerWidth + 'x' + window.innerHeight").toString() ==
            QStringLiteral("%1x%2").arg(view.width()).arg(view.height());
@@ -103,6 +108,15 @@ QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
                       .arg(selector))
           .toList();
   return xy.size() == 2 ? QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())) : QPoint();
+}
+
+void Click(engine::BrowserImpl* browser, const QString& selector) {
+  Js(browser, "window.pressesSeen = 0; addEventListener('mousedown', function () { ++pressesSeen; }, true); 1");
+  for (int tries = 0; tries < 5; ++tries) {
+    QTest::mouseClick(browser->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(browser, selector));
+    if (WaitFor([&] { return Js(browser, "window.pressesSeen").toInt() > 0; }, 2000)) return;
+  }
+  ADD_FAILURE() << "the page never had the click on " << selector.toStdString();
 }
 
 DialogWatcher::DialogWatcher(QStringList answers)

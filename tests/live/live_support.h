@@ -42,6 +42,9 @@ QVariant Js(engine::BrowserImpl* browser, const QString& script);
 void WaitUntilThePageTakesInput(engine::BrowserImpl* browser);
 // Where an element's centre is, in the view's coordinates.
 QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector);
+// Clicks the element of the page's own document as a person does, and waits until the page has had the
+// press: one the engine dropped while the window was still settling is sent again.
+void Click(engine::BrowserImpl* browser, const QString& selector);
 // The temporary working directory and home of this test process.
 QString WorkDir();
 QString HomeDir();

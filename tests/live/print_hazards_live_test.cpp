@@ -36,7 +36,10 @@ QString PdfText(const QString& path) {
 QString ClickAndPrint(engine::BrowserImpl* browser, const QString& selector, const QString& name, QPoint nudge = {}) {
   const QString pdf = WorkDir() + "/" + name + ".pdf";
   DialogWatcher watcher({"pdf:" + pdf});
-  QTest::mouseClick(browser->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(browser, selector) + nudge);
+  if (nudge.isNull())
+    Click(browser, selector);
+  else
+    QTest::mouseClick(browser->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(browser, selector) + nudge);
   EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog for " << name.toStdString();
   QString text;
   EXPECT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); })) << "no readable PDF for " << name.toStdString();
@@ -116,7 +119,7 @@ TEST(PrintHazardsLive, ADocumentTooLargeIsToldAndNotPrinted) {
   Load(main, "/demo/order-list.html?n=8000");
   DialogWatcher watcher({"OK"});
   Js(main, "window.after = 0; addEventListener('afterprint', function () { ++after; }); 1");
-  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#print"));
+  Click(main, "#print");
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
   EXPECT_EQ(watcher.SeenDialogs().at(0).kind.toStdString(), "box");
   EXPECT_TRUE(watcher.SeenDialogs().at(0).text.startsWith("Printing failed")) << watcher.SeenDialogs().at(0).text.toStdString();

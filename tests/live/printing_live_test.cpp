@@ -46,7 +46,7 @@ QString PrintToFile(engine::BrowserImpl* main, const QString& button, const QStr
   const QString pdf = WorkDir() + "/" + name + ".pdf";
   DialogWatcher watcher(QStringList{"pdf:" + pdf} + after);
   // Clicked as the merchant clicks: a page printing with nobody's click in between gets two dialogs only.
-  QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#" + button));
+  Click(main, "#" + button);
   EXPECT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog for " << button.toStdString();
   QString text;
   EXPECT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); })) << "no readable PDF for " << button.toStdString();
