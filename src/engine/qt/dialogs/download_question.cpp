@@ -16,6 +16,7 @@ bool AskMultipleDownloads(const CefRefPtr<BrowserImpl>& browser, const QUrl& ori
   if (over) modal.emplace(browser.get());
   const MultipleDownloadsTexts texts = MultipleDownloadsText(origin, QLocale());
   QMessageBox box(QMessageBox::Question, QString(), texts.question);
+  box.setTextFormat(Qt::PlainText);
   QPushButton* allow = box.addButton(texts.allow, QMessageBox::AcceptRole);
   QPushButton* block = box.addButton(texts.block, QMessageBox::RejectRole);
   box.setDefaultButton(block);
