@@ -126,7 +126,7 @@ class DroppingServer {
           if (!socket->readAll().contains("\r\n\r\n")) return;
           ++requests;
           socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                        "Content-Disposition: attachment; filename=\"dropped.bin\"\r\nContent-Length: " +
+                        "Content-Disposition: attachment; filename=\"<i>dropped.bin\"\r\nContent-Length: " +
                         QByteArray::number(size) + "\r\n\r\n");
           socket->write(Pattern(size / 2, 0));
           QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
@@ -145,6 +145,7 @@ class DroppingServer {
 };
 
 // A download whose connection drops asks where to save once, tells the merchant once, and leaves nothing.
+// The name the server gave, markup and all, is shown as text.
 TEST(DownloadHazardsLive, ADroppedDownloadIsToldOnceAndLeavesNothing) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -154,7 +155,8 @@ TEST(DownloadHazardsLive, ADroppedDownloadIsToldOnceAndLeavesNothing) {
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << watcher.SeenDialogs().size() << " dialogs";
   EXPECT_EQ(OfKind(watcher, "file").size(), 1u);
   ASSERT_EQ(OfKind(watcher, "box").size(), 1u);
-  EXPECT_TRUE(OfKind(watcher, "box")[0].text.contains("dropped.bin")) << OfKind(watcher, "box")[0].text.toStdString();
+  EXPECT_TRUE(OfKind(watcher, "box")[0].text.contains("<i>dropped.bin")) << OfKind(watcher, "box")[0].text.toStdString();
+  EXPECT_FALSE(OfKind(watcher, "box")[0].asMarkup);
   EXPECT_TRUE(WaitFor([&] { return Everything().isEmpty(); })) << Everything().join(", ").toStdString();
   EXPECT_EQ(OfKind(watcher, "file").size(), 1u) << "asked again when the engine retried, " << server.requests
                                                 << " requests";

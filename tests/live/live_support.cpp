@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTextDocument>
 #include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
@@ -161,7 +162,9 @@ void DialogWatcher::Poll() {
   for (QWidget* w : dialogs) {
     if (!w->isVisible()) continue;
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      seen_.push_back({"box", box->text(), box->windowTitle()});
+      const bool asMarkup = box->textFormat() == Qt::RichText ||
+                            (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(box->text()));
+      seen_.push_back({"box", box->text(), box->windowTitle(), asMarkup});
       const QString answer = TakeAnswer(true);
       for (QAbstractButton* b : box->buttons()) {
         if (b->text().remove('&').contains(answer, Qt::CaseInsensitive)) {

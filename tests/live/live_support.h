@@ -76,6 +76,7 @@ class DialogWatcher {
     QString kind;  // "box", "file", "menu", "print"
     QString text;  // message, preselected path, or the menu's labels joined by '|'
     QString detail;  // boxes: the title; file dialogs: "FILTER;;FILTER @ FOLDER"
+    bool asMarkup = false;  // boxes: the text is read as markup
   };
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
