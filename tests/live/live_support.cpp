@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QFile>
 #include <QScreen>
 #include <QTextDocument>
 #include <QMenu>
@@ -109,6 +111,16 @@ QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector) {
                       .arg(selector))
           .toList();
   return xy.size() == 2 ? QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())) : QPoint();
+}
+
+QString PdfText(const QString& path) {
+  QFile file(path);
+  // A finished file: it starts as a PDF and its text reads to the end (a file still being written does not).
+  if (!file.open(QIODevice::ReadOnly) || file.size() <= 500 || file.read(4) != "%PDF") return QString();
+  QProcess reader;
+  reader.start("pdftotext", {"-layout", path, "-"});
+  reader.waitForFinished(60000);
+  return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
 }
 
 void Click(engine::BrowserImpl* browser, const QString& selector) {

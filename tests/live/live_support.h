@@ -42,6 +42,8 @@ QVariant Js(engine::BrowserImpl* browser, const QString& script);
 void WaitUntilThePageTakesInput(engine::BrowserImpl* browser);
 // Where an element's centre is, in the view's coordinates.
 QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector);
+// The text of a finished PDF file; empty while it is missing or still being written.
+QString PdfText(const QString& path);
 // Clicks the element of the page's own document as a person does, and waits until the page has had the
 // press: one the engine dropped while the window was still settling is sent again.
 void Click(engine::BrowserImpl* browser, const QString& selector);

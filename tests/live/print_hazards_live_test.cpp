@@ -25,13 +25,6 @@ class DesktopHandOvers : public QObject {
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 
-QString PdfText(const QString& path) {
-  QProcess reader;
-  reader.start("pdftotext", {"-layout", path, "-"});
-  reader.waitForFinished(60000);
-  return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
-}
-
 // Clicks |selector| as the merchant does, and prints what it asks for to a file; the PDF's text.
 QString ClickAndPrint(engine::BrowserImpl* browser, const QString& selector, const QString& name, QPoint nudge = {}) {
   const QString pdf = WorkDir() + "/" + name + ".pdf";

@@ -15,20 +15,6 @@ using namespace live;
 
 namespace {
 
-bool IsPdf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.size() > 500 && file.read(4) == "%PDF";
-}
-
-// A finished file: its text reads to the end (a file still being written does not).
-QString PdfText(const QString& path) {
-  if (!IsPdf(path)) return QString();
-  QProcess reader;
-  reader.start("pdftotext", {"-layout", path, "-"});
-  reader.waitForFinished(60000);
-  return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
-}
-
 // "WIDTHxHEIGHT" of the first page in points, rounded, and the page count.
 QPair<QString, int> PdfPages(const QString& path) {
   QProcess info;

@@ -180,6 +180,8 @@ class DownloadJob : public QObject {
       std::shared_ptr<SaveTicket> ticket = std::move(ticket_);
       told_ = true;
       ticket->Ended({record_->state == QWebEngineDownloadRequest::DownloadCompleted, failure});
+      // A save already answered settles inside that call and has told the client the end itself.
+      if (!record_->awaitingMove) return;
     } else if (finished && !failure.isEmpty() && !told_) {
       told_ = true;
       TellOver(browser_, DownloadFailedText(record_->suggested, failure, QString(), QLocale()));
