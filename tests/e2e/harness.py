@@ -106,6 +106,8 @@ class Client:
                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
                    PATH=self.stubs + os.pathsep + env.get("PATH", ""), LANG="C.UTF-8")
         env.pop("XDG_RUNTIME_DIR", None)
+        # An empty print service unless a test gives the program one of its own: never the machine's.
+        env["CUPS_SERVER"] = getattr(self, "print_service", None) or os.path.join(self.home, "no-print-service.sock")
         return env
 
     def start(self):

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
   for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
     qputenv(var, (homeDir + "/." + QString(var).toLower()).toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", scratch.filePath("runtime").toLocal8Bit());
+  // An empty print service: the machine's printers are not the tests'. A test that prints to a queue
+  // starts a print service of its own.
+  qputenv("CUPS_SERVER", scratch.filePath("no-print-service.sock").toLocal8Bit());
   QDir().mkpath(scratch.filePath("runtime"));
   QFile::setPermissions(scratch.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QDir::setCurrent(workDir);

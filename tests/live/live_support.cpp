@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -187,14 +188,26 @@ void DialogWatcher::Poll() {
       QTimer::singleShot(0, box, [box] { box->reject(); });
       return;
     }
-    if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
-      seen_.push_back({"print", dialog->windowTitle(), QString()});
+    auto* dialog = qobject_cast<QPrintDialog*>(w);
+    if (!dialog) dialog = w->findChild<QPrintDialog*>();
+    if (dialog) {
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      auto* file = dialog->findChild<QLineEdit*>("filename");
+      auto* paper = w->findChild<QLabel*>("paper");
+      seen_.push_back({"print", w->windowTitle(),
+                       (printers ? printers->currentText() : QString()) + " | " + (file ? file->text() : QString()) +
+                           " | " + (paper ? paper->text() : QString())});
       const QString answer = TakeAnswer(false);
       QTimer::singleShot(0, dialog, [dialog, answer] {
-        if (!answer.startsWith("pdf:")) return dialog->reject();
         auto* printers = dialog->findChild<QComboBox*>("printers");
-        if (printers) printers->setCurrentIndex(printers->findText("PDF", Qt::MatchContains));
-        if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText(answer.mid(4));
+        if (answer.startsWith("pdf:")) {
+          if (printers) printers->setCurrentIndex(printers->findText("PDF", Qt::MatchContains));
+          if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText(answer.mid(4));
+        } else if (answer.startsWith("printer:")) {
+          if (printers) printers->setCurrentIndex(printers->findText(answer.mid(8)));
+        } else if (answer != "print") {
+          return dialog->reject();
+        }
         QMetaObject::invokeMethod(dialog, "accept");
       });
       return;

@@ -77,13 +77,14 @@ class DialogWatcher {
   struct Seen {
     QString kind;  // "box", "file", "menu", "print"
     QString text;  // message, preselected path, or the menu's labels joined by '|'
-    QString detail;  // boxes: the title; file dialogs: "FILTER;;FILTER @ FOLDER"
+    QString detail;  // boxes: the title; file dialogs: "FILTER;;FILTER @ FOLDER"; print: "PRINTER | FILE | PAPER"
     bool asMarkup = false;  // boxes: the text is read as markup
   };
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
   // "accept", "accept:PATH" (that file chosen) or "cancel"; for menus "close" or an item's label; for print
-  // dialogs "pdf:PATH" (print to that file) or "cancel". An answer written "box:ANSWER" is kept for the
+  // dialogs "pdf:PATH" (print to that file), "printer:QUEUE" (print there as proposed), "print" (as proposed)
+  // or "cancel". An answer written "box:ANSWER" is kept for the
   // next message box, whenever it comes; the others go to the dialogs in turn.
   explicit DialogWatcher(QStringList answers);
   ~DialogWatcher();

@@ -84,8 +84,8 @@ TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QPrintDialog*>(w);
-      if (!dialog || !dialog->isVisible() || !whileOpen.isEmpty()) continue;
+      auto* dialog = w->findChild<QPrintDialog*>();
+      if (!dialog || !w->isVisible() || !whileOpen.isEmpty()) continue;
       whileOpen = "asking";
       main->Page()->runJavaScript("printEvents.join()", [&, dialog](const QVariant& events) {
         whileOpen = events.toString();
@@ -152,11 +152,10 @@ class PlainClient : public CefClient {
   IMPLEMENT_REFCOUNTING(PlainClient);
 };
 
-// A window closed while its page prints: the print the merchant answered goes to its end, and the job and its
-// printer go then, not at the program's exit.
-TEST(PrintingLive, AWindowClosedMidPrintFinishesItsPrintAndLetsGo) {
-  const QString pdf = WorkDir() + "/closed-mid-print.pdf";
-  DialogWatcher watcher({"pdf:" + pdf});
+// A window closed while its sheet is being made: nothing is asked over a window that is gone, and the job
+// and the page it held go once the sheet is made, not at the program's exit.
+TEST(PrintingLive, AWindowClosedMidPrintLetsItsPrintGo) {
+  DialogWatcher watcher({"cancel"});
   {
     CefRefPtr<PlainClient> client(new PlainClient);
     OwnBrowserWindow window(client.get(), "/demo/order-list.html");
@@ -165,12 +164,11 @@ TEST(PrintingLive, AWindowClosedMidPrintFinishesItsPrintAndLetsGo) {
     ASSERT_NE(browser, nullptr);
     Load(browser, "/demo/order-list.html");
     engine::Printing()->PrintLivePage(browser);
-    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "no print dialog";
-    ASSERT_FALSE(engine::Printing()->findChildren<engine::PrintJob*>().isEmpty()) << "the print ended at once";
-  }  // the window closes while the 800 orders print
+    ASSERT_TRUE(WaitFor([&] { return !engine::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }));
+  }  // the window closes while the 800 orders are laid out
   EXPECT_TRUE(WaitFor([&] { return engine::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }))
       << "the print outlived its window";
-  EXPECT_TRUE(PdfText(pdf).contains("ORDER-00800"));
+  EXPECT_TRUE(watcher.SeenDialogs().empty()) << "a dialog over a window that is gone";
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) 
         if (view->Browser()) printing->PrintLivePage(view->Browser());
       },
       Qt::QueuedConnection);
+  QObject::connect(
+      view, &BrowserView::PrintKeyPressed, printing,
+      [printing, view] {
+        if (view->Browser()) printing->PrintShownPdf(view->Browser());
+      },
+      Qt::QueuedConnection);
   view->SetBrowser(browser.get());
   view->setPage(page);
   return page;

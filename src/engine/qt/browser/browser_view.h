@@ -32,6 +32,10 @@ class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
   // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
   void WatchFocusProxy();
 
+ signals:
+  // The print key nobody else took: the PDF shown, if any, prints.
+  void PrintKeyPressed();
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -42,6 +46,7 @@ class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
   // KeyFilter::Delegate
   BrowserImpl* FilteredBrowser() override { return browser_; }
   bool InFullScreen() override { return stateBeforeFullScreen_.has_value(); }
+  void PrintKeyLeftAlone() override { emit PrintKeyPressed(); }
 
   BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
   QPointer<QWidget> watchedProxy_;

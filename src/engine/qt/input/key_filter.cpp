@@ -122,7 +122,12 @@ bool KeyFilter::OfferBefore(const QKeyEvent& key, bool focusAcceptsText) {
 bool KeyFilter::OfferAfter(const QKeyEvent& key) {
   CefRefPtr<BrowserImpl> browser(delegate_.FilteredBrowser());
   CefRefPtr<CefKeyboardHandler> handler = browser ? browser->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
-  return handler && handler->OnKeyEvent(browser.get(), ToCefKeyEvent(key, false), const_cast<QKeyEvent*>(&key));
+  if (handler && handler->OnKeyEvent(browser.get(), ToCefKeyEvent(key, false), const_cast<QKeyEvent*>(&key))) return true;
+  if (key.key() == Qt::Key_P && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    delegate_.PrintKeyLeftAlone();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class KeyFilter : public QObject {
     virtual ~Delegate() = default;
     virtual BrowserImpl* FilteredBrowser() = 0;  // null once the browser has gone
     virtual bool InFullScreen() = 0;
+    // The print key the page and the client left alone: a PDF the browser shows prints, as in its viewer.
+    virtual void PrintKeyLeftAlone() = 0;
   };
 
   // Filters the keys that come back unhandled to |view|'s parent.

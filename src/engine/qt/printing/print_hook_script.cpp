@@ -6,14 +6,16 @@ namespace engine {
 
 namespace {
 
-// %1 is the page's token, %2 the scheme, %3 the largest document printed, in UTF-16 units. The engine runs this script late in a frame a page has just
+// %1 is the page's token, %2 the scheme, %3 the largest document printed, in UTF-16 units, %4 the largest PDF,
+// in base64 characters. The engine runs this script late in a frame a page has just
 // made (an iframe it writes into, a window it opened blank), so a frame also equips the windows it
 // reaches: its children as it hands them out, the windows it opens.
 const char kSource[] = R"JS((function () {
   'use strict';
   // The token stays in here: the mark a window is known by says nothing of it, and the requests are made
   // with the functions as they were before the page's scripts could replace them.
-  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrintHook', LIMIT = %3;
+  var TOKEN = '%1', SCHEME = '%2:', MARK = '__enginePrintHook', SEND = '__enginePrintSend', LIMIT = %3;
+  var PDF_LIMIT = %4;  // a PDF's bytes, base64
   var CHUNK = 100000;  // UTF-16 units a request carries; encoded it stays well under the address limit
   var jobs = 0;
   var Request = XMLHttpRequest, open = Request.prototype.open, sendRequest = Request.prototype.send;
@@ -24,6 +26,48 @@ const char kSource[] = R"JS((function () {
     open.call(request, 'GET', SCHEME + '/' + TOKEN + '/' + path, true);
     request.onloadend = function () { if (onDone) onDone(request.status === 200); };
     sendRequest.call(request);
+  }
+  try { Object.defineProperty(window, SEND, {value: send}); } catch (e) {}
+
+  // A frame's print goes out through the highest frame of its origin above it: a frame removed right after
+  // its print() takes its own requests with it, its parent's stay.
+  function senderFor(win) {
+    var chosen = send;
+    try {
+      for (var w = win; w.parent && w.parent !== w; w = w.parent) {
+        var above = w.parent[SEND];
+        if (typeof above === 'function') chosen = above;
+      }
+    } catch (e) { /* a frame of another origin above: its own stays its own */ }
+    return chosen;
+  }
+
+  function isPdf(doc) {
+    try { return doc.contentType === 'application/pdf'; } catch (e) { return false; }
+  }
+
+  // A PDF shown in a frame prints as itself: its bytes, read again from where the frame has them.
+  function pdfBytes(win, onBytes) {
+    win.fetch(win.location.href).then(function (response) { return response.arrayBuffer(); }).then(function (buffer) {
+      var bytes = new Uint8Array(buffer), binary = '', step = 0x8000;
+      for (var i = 0; i < bytes.length; i += step) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + step));
+      onBytes(btoa(binary));
+    }, function () { onBytes(''); });
+  }
+
+  // A PDF that asks to be printed as it opens (an open action of Print, or a script calling print()).
+  function asksToPrint(base64) {
+    var text;
+    try { text = atob(base64.substring(0, 4 * 1024 * 1024)); } catch (e) { return false; }
+    var open = /\/OpenAction\s*(?:(\d+)\s+(\d+)\s+R|<<([\s\S]*?)>>)/.exec(text);
+    if (!open) return false;
+    var action = open[3];
+    if (action === undefined) {
+      var object = new RegExp('(?:^|[^0-9])' + open[1] + '\\s+' + open[2] + '\\s+obj\\s*<<([\\s\\S]*?)>>').exec(text);
+      action = object ? object[1] : '';
+    }
+    return /\/S\s*\/Named[\s\S]*\/N\s*\/Print\b|\/N\s*\/Print\b[\s\S]*\/S\s*\/Named/.test(action) ||
+           (/\/S\s*\/JavaScript/.test(action) && /print\s*\(/.test(action));
   }
 
   // A job's name nobody else can foresee.
@@ -84,13 +128,8 @@ const char kSource[] = R"JS((function () {
             else b.options[j].removeAttribute('selected');
           }
         } else if (tag === 'CANVAS') {
-          var image = doc.createElement('img');
-          image.src = a.toDataURL();
-          image.setAttribute('style', b.getAttribute('style') || '');
-          image.className = a.className;
-          image.width = a.width;
-          image.height = a.height;
-          b.parentNode.replaceChild(image, b);
+          // Still a canvas, so the page's rules for canvases apply; it shows what was drawn on it.
+          b.style.setProperty('content', 'url("' + a.toDataURL() + '")', 'important');
         } else if (tag === 'STYLE' && a.sheet) {
           var rules = [];
           for (var k = 0; k < a.sheet.cssRules.length; ++k) rules.push(a.sheet.cssRules[k].cssText);
@@ -108,9 +147,9 @@ const char kSource[] = R"JS((function () {
 
   function equip(win, viaOpener, closeWaits) {
     try {
-      if (!win || win[MARK]) return;
+      if (!win || win[MARK]) return null;
       Object.defineProperty(win, MARK, {value: true});
-    } catch (e) { return; }  // a window gone to another site prints itself
+    } catch (e) { return null; }  // a window gone to another site prints itself
     var pending = 0, closeAsked = false, unasked = 0;
     var nativeClose = win.close;
     function fire(type) {
@@ -131,30 +170,40 @@ const char kSource[] = R"JS((function () {
       }
       pending = 1;
       fire('beforeprint');
-      var html, base = '', job = newJob();
-      try { html = snapshot(win.document); base = win.document.baseURI; } catch (e) { html = ''; }
-      var parts = Math.max(1, Math.ceil(html.length / CHUNK)), index = 0, offset = 0;
-      // A document larger than the browser prints is not sent at all: the person is told at once.
-      if (html.length > LIMIT) index = parts = 0;
+      var job = newJob(), title = '', out = senderFor(win);
+      try { title = win.document.title; } catch (e) {}
       function finish() {
         pending = 0;
         fire('afterprint');
         if (closeAsked) nativeClose.call(win);
       }
-      function next(ok) {
-        if (!ok) return finish();
-        if (index === parts) {
-          send(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') +
-               '&base=' + encodeURIComponent(base), finish);
-          return;
+      function hand(text, base, pdf) {
+        var parts = Math.max(1, Math.ceil(text.length / CHUNK)), index = 0, offset = 0;
+        var kind = pdf ? '&pdf=1' : '';
+        // A document larger than the browser prints is not sent at all: the person is told at once.
+        if (text.length > (pdf ? PDF_LIMIT : LIMIT) || (pdf && !text)) index = parts = 0;
+        function next(ok) {
+          if (!ok) return finish();
+          if (index === parts) {
+            out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') + kind +
+                '&title=' + encodeURIComponent(title.substring(0, 200)) + '&base=' + encodeURIComponent(base), finish);
+            return;
+          }
+          var end = Math.min(text.length, offset + CHUNK);
+          if (end < text.length && /[\uD800-\uDBFF]/.test(text.charAt(end - 1))) --end;
+          var piece = text.substring(offset, end);
+          offset = end;
+          out(job + '/part?n=' + (index++) + kind + '&d=' + encodeURIComponent(piece), next);
         }
-        var end = Math.min(html.length, offset + CHUNK);
-        if (end < html.length && /[\uD800-\uDBFF]/.test(html.charAt(end - 1))) --end;
-        var piece = html.substring(offset, end);
-        offset = end;
-        send(job + '/part?n=' + (index++) + '&d=' + encodeURIComponent(piece), next);
+        next(true);
       }
-      next(true);
+      if (isPdf(win.document)) {
+        if (!title) title = decodeURIComponent(win.location.pathname.split('/').pop() || '').replace(/\.pdf$/i, '');
+        return pdfBytes(win, function (base64) { hand(base64, '', true); });
+      }
+      var html, base = '';
+      try { html = snapshot(win.document); base = win.document.baseURI; } catch (e) { html = ''; }
+      hand(html, base, false);
     }
     // A window that closes itself right after print() waits for the dialog, as it would at print().
     function close() {
@@ -165,6 +214,7 @@ const char kSource[] = R"JS((function () {
       Object.defineProperty(win, 'print', {value: print, writable: true, configurable: true});
       if (closeWaits) Object.defineProperty(win, 'close', {value: close, writable: true, configurable: true});
     } catch (e) {}
+    return print;
   }
 
   // Only a child of this frame's origin is reached into: the engine reports a blocked reach into another's.
@@ -186,7 +236,13 @@ const char kSource[] = R"JS((function () {
     });
   }
 
-  equip(window, false, !!window.opener);
+  var ownPrint = equip(window, false, !!window.opener);
+  // A PDF that prints itself as it opens does so once it has shown.
+  if (ownPrint && isPdf(document)) {
+    window.addEventListener('load', function () {
+      pdfBytes(window, function (base64) { if (base64 && asksToPrint(base64)) ownPrint(); });
+    });
+  }
   equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype);
   equipChildren(window.HTMLFrameElement && HTMLFrameElement.prototype);
   var nativeOpen = window.open;
@@ -199,8 +255,8 @@ const char kSource[] = R"JS((function () {
 
 }  // namespace
 
-QString PrintHookSource(const QString& token, const QString& scheme, qsizetype limit) {
-  return QString::fromUtf8(kSource).arg(token, scheme, QString::number(limit));
+QString PrintHookSource(const QString& token, const QString& scheme, qsizetype limit, qsizetype pdfLimit) {
+  return QString::fromUtf8(kSource).arg(token, scheme, QString::number(limit), QString::number(pdfLimit));
 }
 
 }  // namespace engine

@@ -7,8 +7,9 @@
 namespace engine {
 
 // The hook's source for the page known by |token|: a frame's print() sends the frame's document as it
-// stands to "|scheme|:/token/...", then waits for the print dialog's answer to fire "afterprint". A
-// document of more than |limit| UTF-16 units is not sent; the print is reported as failed.
-QString PrintHookSource(const QString& token, const QString& scheme, qsizetype limit);
+// stands to "|scheme|:/token/..." (a frame showing a PDF sends the PDF), then waits for the print dialog's
+// answer to fire "afterprint". A document of more than |limit| UTF-16 units, or a PDF of more than
+// |pdfLimit| base64 characters, is not sent; the print is reported as failed.
+QString PrintHookSource(const QString& token, const QString& scheme, qsizetype limit, qsizetype pdfLimit);
 
 }  // namespace engine

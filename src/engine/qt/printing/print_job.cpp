@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageBox>
-#include <QPrintDialog>
+#include <QPdfDocument>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,9 @@
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
+#include "engine/qt/printing/print_dialog.h"
+#include "engine/qt/printing/print_memory.h"
+#include "engine/qt/printing/print_queue.h"
 #include "engine/qt/printing/snapshot_page.h"
 #include "platform/qt/close_watch.h"
 
@@ -35,75 +39,77 @@ QString ScriptLiteral(const QString& text) {
   return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+// The first page's size in points; empty when |pdf| is no document the preview can read.
+QSizeF FirstPagePoints(const QByteArray& pdf) {
+  QTemporaryFile file;
+  if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) return {};
+  QPdfDocument document;
+  if (document.load(file.fileName()) != QPdfDocument::Error::None || document.pageCount() < 1) return {};
+  return document.pagePointSize(0);
+}
+
+QString Sides(QPrinter::DuplexMode duplex) {
+  switch (duplex) {
+    case QPrinter::DuplexLongSide: return QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexShortSide: return QStringLiteral("two-sided-short-edge");
+    default: return QStringLiteral("one-sided");
+  }
+}
+
+QString RangesText(const QPageRanges& ranges) {
+  QStringList parts;
+  for (const QPageRanges::Range& range : ranges.toRangeList())
+    parts << (range.from == range.to ? QString::number(range.from) : QStringLiteral("%1-%2").arg(range.from).arg(range.to));
+  return parts.join(QLatin1Char(','));
+}
+
+bool SamePaper(const QPageLayout& layout, const QSizeF& points) {
+  const QSizeF chosen = layout.fullRectPoints().size();
+  return qAbs(chosen.width() - points.width()) < 2 && qAbs(chosen.height() - points.height()) < 2;
+}
+
 }  // namespace
 
-PrintJob::PrintJob(QObject* owner, CefRefPtr<BrowserImpl> asker, std::function<void()> answered)
-    : QObject(owner),
-      asker_(std::move(asker)),
+PrintJob::PrintJob(Start start)
+    : QObject(start.owner),
+      memory_(start.memory),
+      asker_(std::move(start.asker)),
       // A job dropped before the dialog was answered still lets the page go on.
-      answered_(true, [answered = std::move(answered)](bool) {
+      answered_(true, [answered = std::move(start.answered)](bool) {
         if (answered) answered();
-      }) {}
+      }),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
-PrintJob::~PrintJob() = default;
+PrintJob::~PrintJob() {
+  // A document on its way to the print service gets there, even when the program is closing.
+  if (sending_) sending_->wait();
+}
 
-PrintJob* PrintJob::PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPointer<QWebEngineView> view,
-                              std::function<void()> answered) {
-  auto* job = new PrintJob(owner, std::move(asker), std::move(answered));
+PrintJob* PrintJob::PrintLive(Start start, QPointer<QWebEngineView> view) {
+  auto* job = new PrintJob(std::move(start));
   job->liveView_ = std::move(view);
-  QTimer::singleShot(0, job, &PrintJob::Ask);
+  QTimer::singleShot(0, job, [job] {
+    if (!job->liveView_) return job->Finish();
+    job->title_ = job->liveView_->page()->title();
+    job->Render(job->liveView_, job->printer_->pageLayout(), {}, &PrintJob::Ask);
+  });
   return job;
 }
 
-void PrintJob::PrintSnapshot(QObject* owner, QWebEngineProfile& profile, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
-                             std::function<void()> answered) {
-  auto* job = new PrintJob(owner, std::move(asker), std::move(answered));
+void PrintJob::PrintSnapshot(Start start, QWebEngineProfile& profile, Snapshot snapshot, QString title) {
+  auto* job = new PrintJob(std::move(start));
   job->snapshot_ = std::move(snapshot);
+  job->title_ = std::move(title);
   job->profile_ = &profile;
-  job->fromSnapshot_ = true;
-  QTimer::singleShot(0, job, &PrintJob::Ask);
+  QTimer::singleShot(0, job, &PrintJob::LoadSnapshot);
 }
 
-void PrintJob::Ask() {
-  // One question at a time: a print asked for while another dialog is up (the exit question, another
-  // print) waits for it, and a window that closed meanwhile takes its print with it.
-  if (QApplication::activeModalWidget()) {
-    QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::Ask);
-    return;
-  }
-  QWidget* over = asker_ && !asker_->IsClosed() ? static_cast<QWidget*>(asker_->View()) : nullptr;
-  if (asker_ && asker_->IsClosed()) return Finish();
-  if (!fromSnapshot_ && !liveView_) return Finish();
-  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  bool accepted = false;
-  {
-    std::optional<BrowserImpl::ModalScope> modal;
-    if (over) modal.emplace(asker_.get());
-    QPrintDialog dialog(printer_.get());
-    // The dialog learns its printers only as it shows, after it has taken its size ("Print to Fil"):
-    // it grows to fit them, about its centre.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-      const QSize grown = dialog.size().expandedTo(dialog.sizeHint());
-      const QPoint centre = dialog.geometry().center();
-      dialog.resize(grown);
-      dialog.move(dialog.pos() + centre - dialog.geometry().center());
-    });
-    // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
-    // it always does. A page printing again and again cannot hold the person in it.
-    QPointer<QWidget> window = over ? over->window() : nullptr;
-    bool closeAsked = false;
-    CloseWatch watch(window, [&dialog, &closeAsked] {
-      closeAsked = true;
-      dialog.reject();
-    });
-    accepted = ExecOver(dialog, over) == QDialog::Accepted;
-    if (closeAsked && window) QTimer::singleShot(0, window, [window] { window->close(); });
-  }
-  answered_.Give(accepted);
-  if (!accepted) return Finish();
-  if (fromSnapshot_) return LoadSnapshot();
-  if (!liveView_) return Finish(false);  // the window closed under the dialog
-  Output(liveView_);
+void PrintJob::PrintPdf(Start start, QByteArray pdf, QString title) {
+  auto* job = new PrintJob(std::move(start));
+  job->document_ = std::move(pdf);
+  job->title_ = std::move(title);
+  job->fromPdf_ = true;
+  QTimer::singleShot(0, job, &PrintJob::Ask);
 }
 
 void PrintJob::LoadSnapshot() {
@@ -126,26 +132,99 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
   snapshotView_->page()->runJavaScript(
       QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded'"),
       QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
-        if (settled.toBool() || triesLeft <= 0) return Output(snapshotView_.get());
+        if (settled.toBool() || triesLeft <= 0) {
+          snapshot_.html.clear();
+          return Render(snapshotView_.get(), printer_->pageLayout(), {}, &PrintJob::Ask);
+        }
         QTimer::singleShot(kSettleStepMs, this, [this, triesLeft] { WhenSnapshotSettled(triesLeft - 1); });
       });
 }
 
-void PrintJob::Output(QWebEngineView* view) {
-  // A print the person has answered goes to its end even if its window closes meanwhile: the page stays
-  // until then (the engine does not survive a page deleted under its own print either).
+QWebEngineView* PrintJob::SourceView() const { return snapshotView_ ? snapshotView_.get() : liveView_.data(); }
+
+void PrintJob::Render(QWebEngineView* view, const QPageLayout& layout, const QPageRanges& ranges,
+                      void (PrintJob::*then)()) {
+  // The page stays until its document is made, even if its window closes meanwhile: the engine does not
+  // survive a page deleted under its own print.
   if (auto* page = dynamic_cast<BrowserPage*>(view->page())) page->HoldFor(this);
-  if (printer_->outputFormat() == QPrinter::PdfFormat) {
-    // The engine's own document keeps the text and drawing; a page's @page size wins over the dialog's paper.
-    connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this,
-            [this](const QString&, bool written) { Finish(written); });
-    view->page()->printToPdf(printer_->outputFileName(), printer_->pageLayout(), printer_->pageRanges());
+  // The engine's own document keeps the text and drawing; a page's @page size wins over the layout's paper.
+  view->page()->printToPdf(
+      [self = QPointer<PrintJob>(this), then](const QByteArray& pdf) {
+        if (!self) return;
+        if (pdf.isEmpty()) return self->Finish(false);
+        self->document_ = pdf;
+        // Out of the engine's call: a dialog opened inside it would stop every page until answered.
+        QTimer::singleShot(0, self.data(), [self, then] { (self.data()->*then)(); });
+      },
+      layout, ranges);
+}
+
+void PrintJob::Ask() {
+  // One question at a time: a print asked for while another dialog is up (the exit question, another
+  // print) waits for it, and a window that closed meanwhile takes its print with it.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::Ask);
     return;
   }
-  // A printer is fed through the view: a view that goes before its print is done never says how it went.
-  connect(view, &QObject::destroyed, this, [this] { Finish(false); });
-  connect(view, &QWebEngineView::printFinished, this, [this](bool sent) { Finish(sent); });
-  view->print(printer_.get());
+  if (!asker_ || asker_->IsClosed()) return Finish();
+  pagePoints_ = FirstPagePoints(document_);
+  if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
+  QWidget* over = asker_->View();
+  bool accepted = false;
+  {
+    BrowserImpl::ModalScope modal(asker_.get());
+    PrintDialog dialog(*printer_, document_, memory_->Propose(pagePoints_, title_));
+    // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
+    // it always does. A page printing again and again cannot hold the person in it.
+    QPointer<QWidget> window = over ? over->window() : nullptr;
+    bool closeAsked = false;
+    CloseWatch watch(window, [&dialog, &closeAsked] {
+      closeAsked = true;
+      dialog.reject();
+    });
+    accepted = ExecOver(dialog, over) == QDialog::Accepted;
+    if (closeAsked && window) QTimer::singleShot(0, window, [window] { window->close(); });
+  }
+  answered_.Give(accepted);
+  if (!accepted) return Finish();
+  const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat;
+  memory_->Printed(pagePoints_, toFile ? QString() : printer_->printerName(), printer_->outputFileName());
+  AfterAnswer();
+}
+
+void PrintJob::AfterAnswer() {
+  // A page's document is made again for another paper or for some of its pages; a PDF keeps its own pages.
+  QWebEngineView* view = SourceView();
+  const QPageRanges ranges = printer_->pageRanges();
+  if (!fromPdf_ && view && (!ranges.isEmpty() || !SamePaper(printer_->pageLayout(), pagePoints_)))
+    return Render(view, printer_->pageLayout(), ranges, &PrintJob::Output);
+  Output();
+}
+
+void PrintJob::Output() {
+  snapshotView_.reset();
+  if (printer_->outputFormat() == QPrinter::PdfFormat) {
+    QSaveFile file(printer_->outputFileName());
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && file.commit();
+    return Finish(written);
+  }
+  QueueJob job;
+  job.printer = printer_->printerName();
+  job.title = title_.isEmpty() ? QStringLiteral("print") : title_;
+  job.copies = printer_->copyCount();
+  job.collate = printer_->collateCopies();
+  job.sides = Sides(printer_->duplex());
+  job.colour = printer_->colorMode() == QPrinter::Color;
+  job.pagePoints = pagePoints_;
+  if (fromPdf_) job.pageRanges = RangesText(printer_->pageRanges());
+  // The print service may take a moment; pages go on meanwhile.
+  auto reason = std::make_shared<QString>();
+  sending_.reset(QThread::create([job, pdf = document_, reason] { *reason = SendToQueue(job, pdf); }));
+  connect(sending_.get(), &QThread::finished, this, [this, reason] {
+    if (!reason->isEmpty()) qWarning("print queue: %s", qPrintable(*reason));
+    Finish(reason->isEmpty());
+  });
+  sending_->start();
 }
 
 void PrintJob::Finish(bool printed) {

@@ -1,9 +1,14 @@
-// One print, from the person's answer in the print dialog until the file is closed or the printer is done.
+// One print: the document made, the person asked over its window with a preview, and the answer written to
+// a file or handed to a print queue.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPointer>
 #include <QPrinter>
+#include <QThread>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -15,6 +20,8 @@
 
 namespace engine {
 
+class PrintMemory;
+
 class PrintJob : public QObject {
   Q_OBJECT  // found among its owner's children by type
 
@@ -25,36 +32,53 @@ class PrintJob : public QObject {
     QUrl baseUrl;
   };
 
-  // Opens the print dialog over |asker|'s window once the caller has returned (so pages keep running under
-  // it) and prints |view|'s page as it is then. |answered| runs when the dialog is answered, either way.
-  // The job belongs to |owner| and may outlive the browser that asked; it deletes itself when done.
-  static PrintJob* PrintLive(QObject* owner, CefRefPtr<BrowserImpl> asker, QPointer<QWebEngineView> view,
-                             std::function<void()> answered);
-  static void PrintSnapshot(QObject* owner, QWebEngineProfile& profile, CefRefPtr<BrowserImpl> asker, Snapshot snapshot,
-                            std::function<void()> answered);
+  // Each runs once the caller has returned (so pages keep running under the dialog), makes the document,
+  // then opens the print dialog over |asker|'s window. |answered| runs when the dialog is answered, either
+  // way, or when the print cannot be asked. The job belongs to |owner| and may outlive the browser that
+  // asked; it deletes itself when done. |memory| outlives its jobs.
+  struct Start {
+    QObject* owner;
+    PrintMemory* memory;
+    CefRefPtr<BrowserImpl> asker;
+    std::function<void()> answered;
+  };
+  // |view|'s page as it is now.
+  static PrintJob* PrintLive(Start start, QPointer<QWebEngineView> view);
+  static void PrintSnapshot(Start start, QWebEngineProfile& profile, Snapshot snapshot, QString title);
+  // A PDF printed as it is: its own pages at their own size.
+  static void PrintPdf(Start start, QByteArray pdf, QString title);
 
   ~PrintJob() override;
 
-  // Tells the person, over |asker|'s window while it is open, that a print could not be written or sent.
+  // Tells the person, over |asker|'s window while it is open, that a print could not be made, written or sent.
   static void TellFailed(CefRefPtr<BrowserImpl> asker);
 
  private:
-  PrintJob(QObject* owner, CefRefPtr<BrowserImpl> asker, std::function<void()> answered);
-  void Ask();
+  explicit PrintJob(Start start);
   void LoadSnapshot();
   void WhenSnapshotSettled(int triesLeft);
-  void Output(QWebEngineView* view);
-  // Ends the job once; a print that was asked for but not written is reported over the asking window.
+  // Makes the document from |view|'s page with |layout| and |ranges|, then goes on with |then|.
+  void Render(QWebEngineView* view, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
+  QWebEngineView* SourceView() const;
+  void Ask();
+  void AfterAnswer();
+  void Output();
+  // Ends the job once; a print that was asked for but not made or written is reported over the asking window.
   void Finish(bool printed = true);
 
+  PrintMemory* memory_;
   CefRefPtr<BrowserImpl> asker_;
   OnceReply<bool> answered_;  // the person's answer to the dialog, told to the page once
   std::unique_ptr<QPrinter> printer_;
   QPointer<QWebEngineView> liveView_;
   Snapshot snapshot_;
-  QWebEngineProfile* profile_ = nullptr;  // where a snapshot is loaded
+  QString title_;
+  QWebEngineProfile* profile_ = nullptr;          // where a snapshot is loaded
   std::unique_ptr<QWebEngineView> snapshotView_;  // never shown
-  bool fromSnapshot_ = false;
+  QByteArray document_;                           // the PDF as it prints
+  QSizeF pagePoints_;                             // its first page, as proposed to the person
+  std::unique_ptr<QThread> sending_;              // hands the document to the print service
+  bool fromPdf_ = false;
   bool finished_ = false;
 };
 

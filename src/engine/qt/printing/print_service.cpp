@@ -7,6 +7,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineView>
 
 #include "engine/qt/browser/browser_page.h"
 #include "engine/core/origins.h"
@@ -23,6 +24,8 @@ const char kScheme[] = "engine-print";
 // all pages up for longer than a few seconds while it is laid out and printed (about 6,000 orders, 120
 // pages of a list; measured by the benchmark's print sizes).
 constexpr qsizetype kMaxDocumentChars = 512 * 1024;
+// A PDF is printed as it is, without laying anything out: only its transfer counts (base64 of 48 MB).
+constexpr qsizetype kMaxPdfChars = 64 * 1024 * 1024;
 
 QString NewToken() {
   quint64 words[2];
@@ -82,7 +85,7 @@ void PrintService::Equip(BrowserPage* page) {
   hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
   hook.setWorldId(QWebEngineScript::MainWorld);  // print() is the page's own to call
   hook.setRunsOnSubFrames(true);
-  hook.setSourceCode(PrintHookSource(token, kScheme, kMaxDocumentChars));
+  hook.setSourceCode(PrintHookSource(token, kScheme, kMaxDocumentChars, kMaxPdfChars));
   page->scripts().insert(hook);
 }
 
@@ -92,20 +95,21 @@ void PrintService::requestStarted(QWebEngineUrlRequestJob* request) {
   auto entry = path.size() == 3 ? pages_.find(path[0]) : pages_.end();
   if (entry == pages_.end() || !entry->second.page) return request->fail(QWebEngineUrlRequestJob::RequestDenied);
   if (path[2] == QLatin1String("part")) return TakePart(entry->second, path[1], request);
-  if (path[2] == QLatin1String("print")) return StartPrint(entry->first, entry->second, path[1], request);
+  if (path[2] == QLatin1String("print")) return StartPrint(entry->second, path[1], request);
   request->fail(QWebEngineUrlRequestJob::UrlInvalid);
 }
 
 void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
   Assembly& assembly = entry.assemblies[SenderOf(request)];
-  if (assembly.job != job) assembly = Assembly{job, 0, QString()};  // a newer print replaces an unfinished one
+  const bool pdf = query.hasQueryItem(QStringLiteral("pdf"));
+  if (assembly.job != job) assembly = Assembly{job, 0, QString(), pdf};  // a newer print replaces an unfinished one
   const QString piece = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
-  const bool outOfOrder = query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts;
-  const bool tooLarge = assembly.html.size() + piece.size() > kMaxDocumentChars;
+  const bool outOfOrder = query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts || pdf != assembly.pdf;
+  const bool tooLarge = assembly.html.size() + piece.size() > (pdf ? kMaxPdfChars : kMaxDocumentChars);
   if (outOfOrder || tooLarge) {
     // The rest of this print's parts are refused too; one refused for its size is told at its print.
-    assembly = Assembly{job, -1, QString(), assembly.tooLarge || (tooLarge && !outOfOrder)};
+    assembly = Assembly{job, -1, QString(), pdf, assembly.tooLarge || (tooLarge && !outOfOrder)};
     return request->fail(QWebEngineUrlRequestJob::RequestDenied);
   }
   assembly.html += piece;
@@ -113,38 +117,38 @@ void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlReque
   Answer(request);
 }
 
-void PrintService::StartPrint(const QString& token, Entry& entry, const QString& job,
-                              QWebEngineUrlRequestJob* request) {
+void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
-    // Refused in the page for its size: the person hears the sheet could not be printed.
+    // Refused in the page for its size, or a PDF that could not be read: the person hears it did not print.
     entry.assemblies.erase(SenderOf(request));
-    if (!entry.asking && MayAsk(entry)) PrintJob::TellFailed(entry.page->Browser());
+    if (MayAsk(entry)) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
   auto sent = entry.assemblies.find(SenderOf(request));
   if (sent == entry.assemblies.end() || sent->second.job != job) return Answer(request);
   Assembly assembly = std::move(sent->second);
   entry.assemblies.erase(sent);
-  // One dialog at a time per page; a print asked for meanwhile is answered at once, as if cancelled.
-  if (entry.asking || query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry)) {
-    if (!entry.asking && assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
+  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry)) {
+    if (assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
-  BrowserPage* page = entry.page;
-  BrowserPage* asker = page;
+  BrowserPage* asker = entry.page;
   // A window the page opened and wrote into asks through the page's hook; its dialog belongs over it.
-  if (query.hasQueryItem(QStringLiteral("opened")) && page->NewestPopup()) asker = page->NewestPopup();
+  if (query.hasQueryItem(QStringLiteral("opened")) && asker->NewestPopup()) asker = asker->NewestPopup();
+  QPointer<QWebEngineUrlRequestJob> held(request);
+  // Prints asked for at once (two frames, one click) each get their dialog, one after the other; the
+  // page's afterprint fires once the person has answered its own.
+  PrintJob::Start start{this, &memory_, asker->Browser(), [held] {
+                          if (held) Answer(held);
+                        }};
+  const QString title = query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
+  if (assembly.pdf)
+    return PrintJob::PrintPdf(std::move(start), QByteArray::fromBase64(assembly.html.toLatin1()), title);
   PrintJob::Snapshot snapshot{
       std::move(assembly.html),
       PrintBase(QUrl(query.queryItemValue(QStringLiteral("base"), QUrl::FullyDecoded)), request->initiator())};
-  entry.asking = true;
-  QPointer<QWebEngineUrlRequestJob> held(request);
-  PrintJob::PrintSnapshot(this, profile_, asker->Browser(), std::move(snapshot), [this, token, held] {
-    // The page's afterprint fires once the person has answered.
-    if (held) Answer(held);
-    if (auto found = pages_.find(token); found != pages_.end()) found->second.asking = false;
-  });
+  PrintJob::PrintSnapshot(std::move(start), profile_, std::move(snapshot), title);
 }
 
 bool PrintService::MayAsk(Entry& entry) {
@@ -159,9 +163,37 @@ bool PrintService::MayAsk(Entry& entry) {
   return true;
 }
 
-void PrintService::PrintLivePage(CefRefPtr<BrowserImpl> browser) {
-  if (!browser || browser->IsClosed() || !printingLive_.insert(browser.get()).second) return;
-  PrintJob* job = PrintJob::PrintLive(this, browser, browser->View(), nullptr);
+void PrintService::PrintLivePage(CefRefPtr<BrowserImpl> browser) { PrintShown(std::move(browser), true); }
+
+void PrintService::PrintShownPdf(CefRefPtr<BrowserImpl> browser) { PrintShown(std::move(browser), false); }
+
+void PrintService::PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage) {
+  if (!browser || browser->IsClosed() || !browser->Page()) return;
+  // The frame with the focus, down from the main frame through frames of one origin, prints itself through
+  // its hook when it shows a PDF.
+  static const char kPrintPdf[] = R"JS((function () {
+    var doc = document;
+    while (doc.contentType !== 'application/pdf') {
+      var focused = doc.activeElement;
+      if (!focused || !/^I?FRAME$/.test(focused.tagName)) return false;
+      try { doc = focused.contentDocument; } catch (e) { return false; }
+      if (!doc) return false;
+    }
+    doc.defaultView.print();
+    return true;
+  })())JS";
+  QPointer<QWebEngineView> view = browser->View();
+  browser->Page()->runJavaScript(
+      QString::fromLatin1(kPrintPdf), QWebEngineScript::MainWorld,
+      [self = QPointer<PrintService>(this), browser, view, orThePage](const QVariant& printedPdf) {
+        if (!self || printedPdf.toBool() || !orThePage || !view || browser->IsClosed()) return;
+        self->PrintLive(browser, view);
+      });
+}
+
+void PrintService::PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view) {
+  if (!printingLive_.insert(browser.get()).second) return;
+  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, &memory_, browser, nullptr}, std::move(view));
   connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 

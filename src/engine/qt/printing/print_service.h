@@ -6,10 +6,12 @@
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
 #include <map>
 #include <set>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/printing/print_memory.h"
 
 namespace engine {
 
@@ -26,10 +28,12 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Gives every frame |page| loads the print hook, under a token of its own.
   void Equip(BrowserPage* page);
 
-  // The print dialog for |browser|'s main page, then the page printed as it is when the person answers
-  // (the engine's own print request, the context menu's Print). One at a time per browser: a request
-  // while its print runs is ignored.
+  // The engine's own print request, the context menu's Print: the PDF |browser| shows (in its main frame
+  // or the frame that has the focus) prints as that PDF, else the page prints as it is now. One at a
+  // time per browser: a request while its print is being made is ignored.
   void PrintLivePage(CefRefPtr<BrowserImpl> browser);
+  // The PDF viewer's print key: the PDF |browser| shows prints, if it shows one.
+  void PrintShownPdf(CefRefPtr<BrowserImpl> browser);
 
  protected:
   void requestStarted(QWebEngineUrlRequestJob* job) override;
@@ -40,13 +44,13 @@ class PrintService : public QWebEngineUrlSchemeHandler {
     QString job;
     int parts = 0;
     QString html;
+    bool pdf = false;       // base64 of a PDF's bytes
     bool tooLarge = false;  // refused for its size: the print is reported, not silently dropped
   };
   struct Entry {
     QPointer<BrowserPage> page;
     // One document on its way per origin of the page's frames: a frame of one site cannot touch another's.
     std::map<QString, Assembly> assemblies;
-    bool asking = false;
     unsigned inputsSeen = 0;  // the browser's clicks and keys when the last dialog was asked for
     int dialogsSinceInput = 0;
   };
@@ -54,9 +58,12 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // between (print() from afterprint) is refused after the second, as Chromium refuses it.
   bool MayAsk(Entry& entry);
   void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
-  void StartPrint(const QString& token, Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
+  void StartPrint(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
+  void PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage);
+  void PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view);
 
   QWebEngineProfile& profile_;
+  PrintMemory memory_;
   std::map<QString, Entry> pages_;
   std::set<BrowserImpl*> printingLive_;
 };
