@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -39,16 +40,18 @@ QByteArray PatternBytes(qsizetype size, int seed = 0) {
 }
 
 // A one-page PDF, as an invoice or a shipping label would come.
-QByteArray InvoicePdf() {
-  const QByteArray kText = "BT /F1 24 Tf 72 760 Td (Invoice 0042) Tj ET";
-  const QList<QByteArray> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
+// A one-page PDF of |width| × |height| points drawing |content|; |openAction| asks to be printed as it opens,
+// the way jsPDF's autoPrint() does it.
+QByteArray OnePagePdf(int width, int height, const QByteArray& content, const QByteArray& openAction = {}) {
+  QList<QByteArray> objects = {
+      "<< /Type /Catalog /Pages 2 0 R" + (openAction.isEmpty() ? QByteArray() : " /OpenAction 6 0 R") + " >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-      "/Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + QByteArray::number(kText.size()) + " >>\nstream\n" + kText + "\nendstream",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + " " + QByteArray::number(height) +
+          "] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+      "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
   };
+  if (!openAction.isEmpty()) objects << openAction;
   QByteArray pdf = "%PDF-1.4\n";
   QList<qsizetype> offsets;
   for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -63,6 +66,41 @@ QByteArray InvoicePdf() {
   return pdf;
 }
 
+QByteArray InvoicePdf() { return OnePagePdf(595, 842, "BT /F1 24 Tf 72 760 Td (Invoice 0042) Tj ET"); }
+
+// Code 39, the barcode carriers print on labels: each character five bars and four spaces, three of them wide.
+QByteArray Code39Bars(const QByteArray& text, double x, double y, double narrow, double height) {
+  static const std::map<char, const char*> kPatterns = {
+      {'0', "nnnwwnwnn"}, {'1', "wnnwnnnnw"}, {'2', "nnwwnnnnw"}, {'3', "wnwwnnnnn"}, {'4', "nnnwwnnnw"},
+      {'5', "wnnwwnnnn"}, {'6', "nnwwwnnnn"}, {'7', "nnnwnnwnw"}, {'8', "wnnwnnwnn"}, {'9', "nnwwnnwnn"},
+      {'A', "wnnnnwnnw"}, {'B', "nnwnnwnnw"}, {'C', "wnwnnwnnn"}, {'D', "nnnnwwnnw"}, {'E', "wnnnwwnnn"},
+      {'F', "nnwnwwnnn"}, {'G', "nnnnnwwnw"}, {'H', "wnnnnwwnn"}, {'I', "nnwnnwwnn"}, {'J', "nnnnwwwnn"},
+      {'K', "wnnnnnnww"}, {'L', "nnwnnnnww"}, {'M', "wnwnnnnwn"}, {'N', "nnnnwnnww"}, {'O', "wnnnwnnwn"},
+      {'P', "nnwnwnnwn"}, {'Q', "nnnnnnwww"}, {'R', "wnnnnnwwn"}, {'S', "nnwnnnwwn"}, {'T', "nnnnwnwwn"},
+      {'U', "wwnnnnnnw"}, {'V', "nwwnnnnnw"}, {'W', "wwwnnnnnn"}, {'X', "nwnnwnnnw"}, {'Y', "wwnnwnnnn"},
+      {'Z', "nwwnwnnnn"}, {'-', "nwnnnnwnw"}, {'*', "nwnnwnwnn"}};
+  QByteArray drawn;
+  for (char c : "*" + text + "*") {
+    const auto found = kPatterns.find(c);
+    if (found == kPatterns.end()) continue;
+    for (int i = 0; i < 9; ++i) {
+      const double w = found->second[i] == 'w' ? narrow * 3 : narrow;
+      if (i % 2 == 0) drawn += QByteArray::number(x, 'f', 2) + " " + QByteArray::number(y, 'f', 2) + " " +
+                               QByteArray::number(w, 'f', 2) + " " + QByteArray::number(height, 'f', 2) + " re f\n";
+      x += w;
+    }
+    x += narrow;  // the gap between characters
+  }
+  return drawn;
+}
+
+// A carrier's label as a platform hands it out: 100 × 150 mm, text and a barcode, drawn, not pictured.
+QByteArray LabelPdf(bool autoPrint) {
+  const QByteArray content = "BT /F1 20 Tf 24 370 Td (LABEL PDF-7788) Tj ET\n"
+                             "BT /F1 12 Tf 24 340 Td (To: Merchant test, Shanghai) Tj ET\n" +
+                             Code39Bars("SF7788", 24, 200, 1.4, 70) + "BT /F1 10 Tf 24 185 Td (SF7788) Tj ET";
+  return OnePagePdf(283, 425, content, autoPrint ? "<< /S /Named /Type /Action /N /Print >>" : QByteArray());
+}
 }  // namespace
 
 DemoSite::DemoSite() {
@@ -129,6 +167,8 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
                       "#!/bin/sh\necho this file should never leave Documents\n");
   }
   if (path == "/demo/invoice.pdf") return Reply(responder, Status::Ok, "application/pdf", InvoicePdf());
+  if (path == "/demo/label.pdf") return Reply(responder, Status::Ok, "application/pdf", LabelPdf(false));
+  if (path == "/demo/label-autoprint.pdf") return Reply(responder, Status::Ok, "application/pdf", LabelPdf(true));
   if (path == "/downloads/label.pdf") {
     return Attachment(responder, "attachment; filename=\"label-0042.pdf\"", "application/pdf", InvoicePdf());
   }

@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QWebEngineLoadingInfo>
 
 #include "shell/main_window.h"
@@ -122,6 +125,46 @@ QString PdfText(const QString& path) {
   reader.start("pdftotext", {"-layout", path, "-"});
   reader.waitForFinished(60000);
   return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+}
+
+QPair<QString, int> PdfPages(const QString& path) {
+  QProcess info;
+  info.start("pdfinfo", {path});
+  info.waitForFinished(60000);
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(out);
+  const auto pages = QRegularExpression(R"(Pages:\s+(\d+))").match(out);
+  return {size.hasMatch() ? QString("%1x%2").arg(qRound(size.captured(1).toDouble())).arg(qRound(size.captured(2).toDouble()))
+                          : QString(),
+          pages.hasMatch() ? pages.captured(1).toInt() : 0};
+}
+
+QStringList PdfPictures(const QString& path) {
+  QProcess list;
+  list.start("pdfimages", {"-list", path});
+  list.waitForFinished(60000);
+  QStringList pictures;
+  // Two heading lines, then: page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+  const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+  for (const QString& line : lines) {
+    const QStringList f = line.simplified().split(' ');
+    if (f.size() > 12 && f[2] == "image") pictures << QString("%1x%2@%3").arg(f[3], f[4], f[12]);
+  }
+  return pictures;
+}
+
+QStringList PdfBarcodes(const QString& path) {
+  QTemporaryDir dir;
+  QProcess render;
+  render.start("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-png", path, dir.filePath("page")});
+  render.waitForFinished(120000);
+  const QStringList pages = QDir(dir.path()).entryList({"page*.png"});
+  if (pages.isEmpty()) return {};
+  QProcess scan;
+  scan.start("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode39.enable", "-Sqrcode.enable", "-Scode128.enable",
+                         dir.filePath(pages.first())});
+  scan.waitForFinished(60000);
+  return QString::fromUtf8(scan.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 void Click(engine::BrowserImpl* browser, const QString& selector) {

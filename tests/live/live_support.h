@@ -44,6 +44,12 @@ void WaitUntilThePageTakesInput(engine::BrowserImpl* browser);
 QPoint CentreOf(engine::BrowserImpl* browser, const QString& selector);
 // The text of a finished PDF file; empty while it is missing or still being written.
 QString PdfText(const QString& path);
+// "WIDTHxHEIGHT" of the first page in points, rounded, and the page count.
+QPair<QString, int> PdfPages(const QString& path);
+// The pictures in the PDF, one line each as `pdfimages -list` gives them (width, height, x-ppi).
+QStringList PdfPictures(const QString& path);
+// What zbarimg reads from the first page rendered at 300 dpi ("CODE-39:SF7788").
+QStringList PdfBarcodes(const QString& path);
 // Clicks the element of the page's own document as a person does, and waits until the page has had the
 // press: one the engine dropped while the window was still settling is sent again.
 void Click(engine::BrowserImpl* browser, const QString& selector);

@@ -15,19 +15,6 @@ using namespace live;
 
 namespace {
 
-// "WIDTHxHEIGHT" of the first page in points, rounded, and the page count.
-QPair<QString, int> PdfPages(const QString& path) {
-  QProcess info;
-  info.start("pdfinfo", {path});
-  info.waitForFinished(60000);
-  const QString out = QString::fromUtf8(info.readAllStandardOutput());
-  const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(out);
-  const auto pages = QRegularExpression(R"(Pages:\s+(\d+))").match(out);
-  return {size.hasMatch() ? QString("%1x%2").arg(qRound(size.captured(1).toDouble())).arg(qRound(size.captured(2).toDouble()))
-                          : QString(),
-          pages.hasMatch() ? pages.captured(1).toInt() : 0};
-}
-
 QString PrintToFile(engine::BrowserImpl* main, const QString& button, const QString& name, QStringList after = {}) {
   const QString pdf = WorkDir() + "/" + name + ".pdf";
   DialogWatcher watcher(QStringList{"pdf:" + pdf} + after);

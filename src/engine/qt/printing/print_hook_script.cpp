@@ -147,9 +147,9 @@ const char kSource[] = R"JS((function () {
 
   function equip(win, viaOpener, closeWaits) {
     try {
-      if (!win || win[MARK]) return null;
+      if (!win || win[MARK]) return;
       Object.defineProperty(win, MARK, {value: true});
-    } catch (e) { return null; }  // a window gone to another site prints itself
+    } catch (e) { return; }  // a window gone to another site prints itself
     var pending = 0, closeAsked = false, unasked = 0;
     var nativeClose = win.close;
     function fire(type) {
@@ -214,7 +214,6 @@ const char kSource[] = R"JS((function () {
       Object.defineProperty(win, 'print', {value: print, writable: true, configurable: true});
       if (closeWaits) Object.defineProperty(win, 'close', {value: close, writable: true, configurable: true});
     } catch (e) {}
-    return print;
   }
 
   // Only a child of this frame's origin is reached into: the engine reports a blocked reach into another's.
@@ -236,11 +235,13 @@ const char kSource[] = R"JS((function () {
     });
   }
 
-  var ownPrint = equip(window, false, !!window.opener);
-  // A PDF that prints itself as it opens does so once it has shown.
-  if (ownPrint && isPdf(document)) {
+  equip(window, false, !!window.opener);
+  // A PDF that prints itself as it opens does so once it has shown, through the print its window has (its
+  // opener's, when the window was opened blank and then shown the PDF).
+  if (isPdf(document)) {
+    var shownPrint = window.print;
     window.addEventListener('load', function () {
-      pdfBytes(window, function (base64) { if (base64 && asksToPrint(base64)) ownPrint(); });
+      pdfBytes(window, function (base64) { if (base64 && asksToPrint(base64)) shownPrint.call(window); });
     });
   }
   equipChildren(window.HTMLIFrameElement && HTMLIFrameElement.prototype);

@@ -162,7 +162,13 @@ void PrintJob::Render(QWebEngineView* view, const QPageLayout& layout, const QPa
 void PrintJob::Ask() {
   // One question at a time: a print asked for while another dialog is up (the exit question, another
   // print) waits for it, and a window that closed meanwhile takes its print with it.
-  if (QApplication::activeModalWidget()) {
+  // Prints asked for together are asked in the order they were asked for, the first frame's first.
+  bool earlierWaiting = false;
+  for (PrintJob* job : parent()->findChildren<PrintJob*>(Qt::FindDirectChildrenOnly)) {
+    if (job == this) break;
+    earlierWaiting = earlierWaiting || (!job->asked_ && !job->finished_);
+  }
+  if (earlierWaiting || QApplication::activeModalWidget()) {
     QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::Ask);
     return;
   }
@@ -185,6 +191,7 @@ void PrintJob::Ask() {
     accepted = ExecOver(dialog, over) == QDialog::Accepted;
     if (closeAsked && window) QTimer::singleShot(0, window, [window] { window->close(); });
   }
+  asked_ = true;
   answered_.Give(accepted);
   if (!accepted) return Finish();
   const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat;

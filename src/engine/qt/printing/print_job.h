@@ -79,6 +79,7 @@ class PrintJob : public QObject {
   QSizeF pagePoints_;                             // its first page, as proposed to the person
   std::unique_ptr<QThread> sending_;              // hands the document to the print service
   bool fromPdf_ = false;
+  bool asked_ = false;  // the dialog has been answered
   bool finished_ = false;
 };
 

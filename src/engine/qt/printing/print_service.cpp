@@ -1,6 +1,8 @@
 #include "engine/qt/printing/print_service.h"
 
 #include <QBuffer>
+#include <algorithm>
+#include <vector>
 #include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QWebEngineScript>
@@ -46,6 +48,7 @@ bool IsWeb(const QUrl& url) { return url.scheme() == "http" || url.scheme() == "
 QString SenderOf(const QWebEngineUrlRequestJob* request) { return request->initiator().toString(QUrl::FullyEncoded); }
 
 constexpr int kDialogsWithoutInput = 2;
+constexpr size_t kDocumentsOnTheirWay = 4;
 
 }  // namespace
 
@@ -101,15 +104,28 @@ void PrintService::requestStarted(QWebEngineUrlRequestJob* request) {
 
 void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
-  Assembly& assembly = entry.assemblies[SenderOf(request)];
   const bool pdf = query.hasQueryItem(QStringLiteral("pdf"));
-  if (assembly.job != job) assembly = Assembly{job, 0, QString(), pdf};  // a newer print replaces an unfinished one
+  const Sender sender{SenderOf(request), job};
+  auto found = entry.assemblies.find(sender);
+  if (found == entry.assemblies.end()) {
+    // A site starting more documents than frames print at once loses its oldest unfinished one.
+    std::vector<std::map<Sender, Assembly>::iterator> ofSite;
+    for (auto it = entry.assemblies.begin(); it != entry.assemblies.end(); ++it)
+      if (it->first.first == sender.first) ofSite.push_back(it);
+    if (ofSite.size() >= kDocumentsOnTheirWay) {
+      entry.assemblies.erase(*std::min_element(ofSite.begin(), ofSite.end(), [](auto a, auto b) {
+        return a->second.started < b->second.started;
+      }));
+    }
+    found = entry.assemblies.emplace(sender, Assembly{job, 0, QString(), pdf, false, ++entry.started}).first;
+  }
+  Assembly& assembly = found->second;
   const QString piece = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
   const bool outOfOrder = query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts || pdf != assembly.pdf;
   const bool tooLarge = assembly.html.size() + piece.size() > (pdf ? kMaxPdfChars : kMaxDocumentChars);
   if (outOfOrder || tooLarge) {
     // The rest of this print's parts are refused too; one refused for its size is told at its print.
-    assembly = Assembly{job, -1, QString(), pdf, assembly.tooLarge || (tooLarge && !outOfOrder)};
+    assembly = Assembly{job, -1, QString(), pdf, assembly.tooLarge || (tooLarge && !outOfOrder), assembly.started};
     return request->fail(QWebEngineUrlRequestJob::RequestDenied);
   }
   assembly.html += piece;
@@ -121,12 +137,12 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   const QUrlQuery query(request->requestUrl());
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
     // Refused in the page for its size, or a PDF that could not be read: the person hears it did not print.
-    entry.assemblies.erase(SenderOf(request));
+    entry.assemblies.erase(Sender{SenderOf(request), job});
     if (MayAsk(entry)) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
-  auto sent = entry.assemblies.find(SenderOf(request));
-  if (sent == entry.assemblies.end() || sent->second.job != job) return Answer(request);
+  auto sent = entry.assemblies.find(Sender{SenderOf(request), job});
+  if (sent == entry.assemblies.end()) return Answer(request);
   Assembly assembly = std::move(sent->second);
   entry.assemblies.erase(sent);
   if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry)) {

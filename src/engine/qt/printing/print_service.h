@@ -46,11 +46,15 @@ class PrintService : public QWebEngineUrlSchemeHandler {
     QString html;
     bool pdf = false;       // base64 of a PDF's bytes
     bool tooLarge = false;  // refused for its size: the print is reported, not silently dropped
+    quint64 started = 0;    // the order documents began arriving in
   };
+  using Sender = std::pair<QString, QString>;  // the frame's origin, the job's name
   struct Entry {
     QPointer<BrowserPage> page;
-    // One document on its way per origin of the page's frames: a frame of one site cannot touch another's.
-    std::map<QString, Assembly> assemblies;
+    // Documents on their way, a few per origin of the page's frames: frames of one site print at once,
+    // and none can touch another site's.
+    std::map<Sender, Assembly> assemblies;
+    quint64 started = 0;
     unsigned inputsSeen = 0;  // the browser's clicks and keys when the last dialog was asked for
     int dialogsSinceInput = 0;
   };

@@ -1,0 +1,70 @@
+// The ways label platforms and their libraries print, to a file: each label alone, at its own size, as text
+// and drawing, its barcode readable.
+#include <QFile>
+
+#include "live_support.h"
+
+using namespace live;
+
+namespace {
+
+struct LabelWay {
+  const char* button;
+  QStringList printed;   // text of each sheet, one dialog each, in order
+  QStringList sizes;     // each sheet's page in points
+  const char* barcode;   // what a scanner reads from the first sheet, if it has a code
+  int pictures;          // pictures in the first sheet: none where everything was drawn
+};
+
+TEST(PrintLabelsLive, EachWayPrintsItsLabelAtItsSize) {
+  const LabelWay ways[] = {
+      {"pdf-frame", {"LABEL PDF-7788"}, {"283x425"}, "SF7788", 0},          // a PDF in a hidden frame
+      {"two-frames", {"RECEIPT-0042", "LABEL-7788"}, {"227x567", "283x425"}, "", 0},  // two frames, one click
+      {"frame-removed", {"LABEL-7788"}, {"283x425"}, "", 0},                // printed as it loads, then removed
+      {"canvas", {"CANVAS-5566"}, {"283x425"}, "SF5566", 1},                // a barcode drawn on a canvas
+      {"pdf-window", {"LABEL PDF-7788"}, {"283x425"}, "SF7788", 0},         // a PDF in a window of its own
+      {"pdf-autoprint", {"LABEL PDF-7788"}, {"283x425"}, "SF7788", 0},      // a PDF that prints as it opens
+  };
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-labels.html");
+  for (const LabelWay& way : ways) {
+    SCOPED_TRACE(way.button);
+    QStringList answers, files;
+    for (int i = 0; i < way.printed.size(); ++i) {
+      files << QString("%1/%2-%3.pdf").arg(WorkDir(), way.button).arg(i);
+      answers << "pdf:" + files.last();
+    }
+    DialogWatcher watcher(answers);
+    Click(main, QString("#") + way.button);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "dialogs missing";
+    for (int i = 0; i < files.size(); ++i) {
+      QString text;
+      ASSERT_TRUE(WaitFor([&] { return !(text = PdfText(files[i])).isEmpty(); })) << "no readable PDF " << i;
+      EXPECT_TRUE(text.contains(way.printed[i])) << text.toStdString();
+      EXPECT_EQ(PdfPages(files[i]).first, way.sizes[i]);
+      EXPECT_EQ(PdfPages(files[i]).second, 1);
+    }
+    EXPECT_EQ(PdfPictures(files[0]).size(), way.pictures) << PdfPictures(files[0]).join(' ').toStdString();
+    if (*way.barcode) EXPECT_TRUE(PdfBarcodes(files[0]).contains(way.barcode)) << PdfBarcodes(files[0]).join(' ').toStdString();
+  }
+}
+
+// The canvas keeps the size the page's rules give canvases: 58 mm wide, as on screen.
+TEST(PrintLabelsLive, ACanvasPrintsAsDrawnAtTheSizeItsRulesGive) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-labels.html");
+  const QString pdf = WorkDir() + "/canvas.pdf";
+  DialogWatcher watcher({"pdf:" + pdf});
+  Click(main, "#canvas");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered() && !PdfText(pdf).isEmpty(); }));
+  const QStringList pictures = PdfPictures(pdf);
+  ASSERT_EQ(pictures.size(), 1);
+  // 320 pixels drawn, shown 58 mm wide: 140 pixels an inch.
+  const QStringList parts = pictures[0].split('@');
+  EXPECT_EQ(parts[0].toStdString(), "320x80");
+  EXPECT_NEAR(320 / parts[1].toDouble() * 25.4, 58.0, 1.0);
+}
+
+}  // namespace
