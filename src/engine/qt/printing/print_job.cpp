@@ -32,6 +32,7 @@ namespace {
 constexpr int kSettleTries = 200;
 constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
+constexpr int kWaitForEarlierMs = 30000;
 
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
@@ -163,12 +164,14 @@ void PrintJob::Ask() {
   // One question at a time: a print asked for while another dialog is up (the exit question, another
   // print) waits for it, and a window that closed meanwhile takes its print with it.
   // Prints asked for together are asked in the order they were asked for, the first frame's first.
+  // A print whose document is slow to make holds the next one up for a while, not for ever.
   bool earlierWaiting = false;
   for (PrintJob* job : parent()->findChildren<PrintJob*>(Qt::FindDirectChildrenOnly)) {
     if (job == this) break;
     earlierWaiting = earlierWaiting || (!job->asked_ && !job->finished_);
   }
-  if (earlierWaiting || QApplication::activeModalWidget()) {
+  waitedMs_ += kWaitForDialogMs;
+  if ((earlierWaiting && waitedMs_ < kWaitForEarlierMs) || QApplication::activeModalWidget()) {
     QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::Ask);
     return;
   }

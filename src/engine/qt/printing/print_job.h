@@ -80,6 +80,7 @@ class PrintJob : public QObject {
   std::unique_ptr<QThread> sending_;              // hands the document to the print service
   bool fromPdf_ = false;
   bool asked_ = false;  // the dialog has been answered
+  int waitedMs_ = 0;    // for prints asked for before this one
   bool finished_ = false;
 };
 

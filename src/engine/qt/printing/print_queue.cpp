@@ -23,7 +23,17 @@ struct OptionsFree {
   ~OptionsFree() { cupsFreeOptions(count, options); }
 };
 
-// The queue's name for a paper of |points|, either way round; empty where it has none close to it.
+bool TakesCustomSizes(cups_dest_t* dest, cups_dinfo_t* info) {
+  ipp_attribute_t* media = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA);
+  for (int i = 0; media && i < ippGetCount(media); ++i) {
+    const char* name = ippGetString(media, i, nullptr);
+    if (name && qstrncmp(name, "custom_min_", 11) == 0) return true;
+  }
+  return false;
+}
+
+// The queue's name for a paper of |points|, either way round: its own size of that paper, else that paper
+// as a size of its own where the queue takes those; empty where it has none close to it.
 QString MediaFor(const QString& printer, const QSizeF& points) {
   if (points.isEmpty()) return QString();
   std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr));
@@ -36,6 +46,8 @@ QString MediaFor(const QString& printer, const QSizeF& points) {
   if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), std::min(a, b), std::max(a, b),
                              CUPS_MEDIA_FLAGS_DEFAULT, &size))
     return QString::fromUtf8(size.media);
+  if (TakesCustomSizes(dest.get(), info.get()))
+    return QStringLiteral("Custom.%1x%2mm").arg(std::min(a, b) / 100.0).arg(std::max(a, b) / 100.0);
   return QString();
 }
 

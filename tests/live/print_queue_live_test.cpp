@@ -1,0 +1,81 @@
+// Printing to real print queues: the job carries the same document the file gets (text and drawing, the
+// page's own paper), and sheets of one size go where the last of that size went.
+#include <QFile>
+
+#include "live_support.h"
+#include "private_print_service.h"
+
+using namespace live;
+
+namespace {
+
+// The queue's newest output once it is whole: the |count|th PDF it has written.
+QString NthPrinted(const PrivatePrintService& service, int count) {
+  QString pdf;
+  WaitFor([&] {
+    const QStringList printed = service.Printed();
+    return printed.size() >= count && !PdfText(pdf = printed[count - 1]).isEmpty();
+  }, 120000);
+  return pdf;
+}
+
+// The page's size in points within a point: the queue rounds a paper of its own to whole points.
+bool PageIs(const QString& pdf, int width, int height) {
+  const QStringList size = PdfPages(pdf).first.split('x');
+  return size.size() == 2 && qAbs(size[0].toInt() - width) <= 1 && qAbs(size[1].toInt() - height) <= 1;
+}
+
+TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
+  PrivatePrintService service;
+  ASSERT_TRUE(service.Ready()) << service.Why().toStdString();
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+
+  // A platform's PDF label to the label printer: its own page, its barcode, drawn, not pictured.
+  Load(main, "/demo/print-labels.html");
+  {
+    DialogWatcher watcher({"printer:label"});
+    Click(main, "#pdf-frame");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    const QString label = NthPrinted(service, 1);
+    ASSERT_FALSE(label.isEmpty()) << "the label queue wrote nothing";
+    EXPECT_TRUE(PdfText(label).contains("LABEL PDF-7788"));
+    EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
+    EXPECT_TRUE(PdfPictures(label).isEmpty()) << PdfPictures(label).join(' ').toStdString();
+    EXPECT_TRUE(PdfBarcodes(label).contains("SF7788")) << PdfBarcodes(label).join(' ').toStdString();
+  }
+
+  // The shipping sheet to the office printer: A4, text.
+  Load(main, "/demo/print.html");
+  {
+    DialogWatcher watcher({"printer:office"});
+    Click(main, "#swap");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    const QString sheet = NthPrinted(service, 2);
+    ASSERT_FALSE(sheet.isEmpty()) << "the office queue wrote nothing";
+    EXPECT_TRUE(PdfText(sheet).contains("SHIP-SHEET-0042"));
+    EXPECT_FALSE(PdfText(sheet).contains("打印面单"));
+    EXPECT_TRUE(PageIs(sheet, 595, 842)) << PdfPages(sheet).first.toStdString();
+    EXPECT_TRUE(PdfPictures(sheet).isEmpty()) << PdfPictures(sheet).join(' ').toStdString();
+  }
+
+  // The next label, printed as the dialog proposes: the label printer, its paper shown; Print to File
+  // would write the page's title into Documents.
+  Load(main, "/demo/print-labels.html");
+  {
+    DialogWatcher watcher({"print"});
+    Click(main, "#frame-removed");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+    const QStringList proposed = watcher.SeenDialogs()[0].detail.split(" | ");
+    ASSERT_EQ(proposed.size(), 3);
+    EXPECT_EQ(proposed[0], "label");
+    EXPECT_EQ(proposed[1], HomeDir() + "/Documents/单据.pdf");
+    EXPECT_EQ(proposed[2], "100 × 150 mm");
+    const QString label = NthPrinted(service, 3);
+    EXPECT_TRUE(PdfText(label).contains("LABEL-7788"));
+    EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
+  }
+}
+
+}  // namespace

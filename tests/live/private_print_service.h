@@ -1,0 +1,32 @@
+// A print service of the test's own with two CUPS-PDF queues, "label" and "office": what they print lands
+// as PDF files in one folder. The machine's printing is untouched.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace live {
+
+class PrivatePrintService {
+ public:
+  // Starts the service and points the process's print support at it; Ready() says whether it took.
+  PrivatePrintService();
+  ~PrivatePrintService();
+  PrivatePrintService(const PrivatePrintService&) = delete;
+  PrivatePrintService& operator=(const PrivatePrintService&) = delete;
+
+  bool Ready() const { return ready_; }
+  QString Why() const { return why_; }
+  // The PDFs the queues have written so far, oldest first, once no job is under way (none before).
+  QStringList Printed() const;
+
+ private:
+  QTemporaryDir dir_;
+  QProcess daemon_;
+  bool ready_ = false;
+  QString why_;
+};
+
+}  // namespace live
