@@ -1,0 +1,50 @@
+// What the print dialog says of a document's paper, and the file it proposes: pure, so tested here.
+#include <gtest/gtest.h>
+
+#include "engine/core/print_paper.h"
+
+namespace {
+
+constexpr double kMm = 72.0 / 25.4;
+
+TEST(PrintPaper, ThePaperIsNamedAsPeopleKnowIt) {
+  const QLocale english(QLocale::English), chinese(QLocale::Chinese, QLocale::China);
+  struct Case {
+    QSizeF points;
+    QString english, chinese;
+  } cases[] = {
+      {{595, 842}, "A4", "A4"},
+      {{842, 595}, "A4 landscape", "A4 横向"},
+      {{612, 792}, "Letter / ANSI A", "Letter / ANSI A"},  // the toolkit's own name
+      {{100 * kMm, 150 * kMm}, "100 × 150 mm", "100 × 150 毫米"},  // a label
+      {{80 * kMm, 200 * kMm}, "80 × 200 mm", "80 × 200 毫米"},     // a receipt roll
+      {{282.96, 425.04}, "100 × 150 mm", "100 × 150 毫米"},        // as the engine writes it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::PaperText(c.points, english), c.english);
+    EXPECT_EQ(engine::PaperText(c.points, chinese), c.chinese);
+  }
+}
+
+TEST(PrintPaper, OnePaperOneKeyEitherWayRound) {
+  EXPECT_EQ(engine::PaperKey({100 * kMm, 150 * kMm}), engine::PaperKey({282.96, 425.04}));
+  EXPECT_EQ(engine::PaperKey({595, 842}), engine::PaperKey({842, 595}));
+  EXPECT_NE(engine::PaperKey({595, 842}), engine::PaperKey({100 * kMm, 150 * kMm}));
+}
+
+TEST(PrintPaper, TheProposedFileIsNamedForThePage) {
+  struct Case {
+    QString title, name;
+  } cases[] = {
+      {"发货单 20261215-0042", "发货单 20261215-0042.pdf"},
+      {"", "print.pdf"},
+      {"   ", "print.pdf"},
+      {"../../etc/passwd", "etcpasswd.pdf"},  // no folders, not hidden
+      {"a\\b/c", "abc.pdf"},
+      {QString("tab\there\nnew"), "tab here new.pdf"},
+      {QString(300, u'订'), QString(66, u'订') + ".pdf"},  // at most 200 bytes, whole characters
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::PrintFileName(c.title), c.name) << c.title.toStdString();
+}
+
+}  // namespace
