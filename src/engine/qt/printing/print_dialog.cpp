@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QPdfView>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kPreviewWidth = 340;
 constexpr int kPreviewHeight = 460;
+constexpr int kPreviewPages = 20;
 
 void ProposePaper(QPrinter& printer, const QSizeF& points) {
   if (points.isEmpty()) return;
@@ -37,14 +38,23 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   }
   ProposePaper(printer, proposal.pagePoints);
 
-  pdfBytes_.setData(pdf);
-  pdfBytes_.open(QIODevice::ReadOnly);
-  document_.load(&pdfBytes_);
+  if (pdfFile_.open() && pdfFile_.write(pdf) == pdf.size() && pdfFile_.flush()) document_.load(pdfFile_.fileName());
 
-  auto* preview = preview_ = new QPdfView(this);
-  preview->setDocument(&document_);
-  preview->setPageMode(QPdfView::PageMode::MultiPage);
-  preview->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+  // The first pages as they will print, drawn once: enough to see the label before the stock is used.
+  auto* pages = new QWidget;
+  auto* pageList = new QVBoxLayout(pages);
+  for (int i = 0; i < std::min(document_.pageCount(), kPreviewPages); ++i) {
+    // Each page whole in the view, as large as it fits.
+    const QSize size = document_.pagePointSize(i).scaled(kPreviewWidth - 40, kPreviewHeight - 20, Qt::KeepAspectRatio).toSize();
+    auto* page = new QLabel;
+    page->setPixmap(QPixmap::fromImage(document_.render(i, size)));
+    page->setFrameShape(QFrame::Box);
+    pageList->addWidget(page, 0, Qt::AlignHCenter);
+  }
+  auto* preview = new QScrollArea(this);
+  preview->setObjectName(QStringLiteral("preview"));
+  preview->setWidget(pages);
+  preview->setAlignment(Qt::AlignHCenter);
   preview->setMinimumSize(kPreviewWidth, kPreviewHeight);
   auto* paper = new QLabel(PaperText(proposal.pagePoints, QLocale()), this);
   paper->setObjectName(QStringLiteral("paper"));
@@ -63,7 +73,7 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   left->addWidget(preview, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left);
-  layout->addWidget(choices_, 1);
+  layout->addWidget(choices_, 1, Qt::AlignTop);
   setWindowTitle(choices_->windowTitle());
   // The system's dialog learns its printers only as it shows, and then grows to fit them.
   QTimer::singleShot(0, this, [this] {
@@ -73,7 +83,5 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
     move(pos() + centre - geometry().center());
   });
 }
-
-PrintDialog::~PrintDialog() { delete preview_; }
 
 }  // namespace engine

@@ -2,14 +2,13 @@
 // print and the paper they are on.
 #pragma once
 
-#include <QBuffer>
 #include <QDialog>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <memory>
 
-class QPdfView;
 
 namespace engine {
 
@@ -24,12 +23,10 @@ class PrintDialog : public QDialog {
  public:
   // Sets |printer| up as proposed; the person's answer is in it once the dialog is accepted.
   PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintProposal& proposal);
-  ~PrintDialog() override;
 
  private:
-  QBuffer pdfBytes_;
+  QTemporaryFile pdfFile_;  // what the preview reads
   QPdfDocument document_;
-  QPdfView* preview_;      // a child that reads the document: it goes first
   QPrintDialog* choices_;  // a child: the system's own dialog, shown inside this one
 };
 

@@ -198,7 +198,12 @@ const char kSource[] = R"JS((function () {
         next(true);
       }
       if (isPdf(win.document)) {
-        if (!title) title = decodeURIComponent(win.location.pathname.split('/').pop() || '').replace(/\.pdf$/i, '');
+        // Named as the file it came from; one made in the page (blob:, data:) as the page it was made in.
+        if (!title && /^(blob|data):/.test(win.location.href)) {
+          try { title = win.top.document.title; } catch (e) {}
+        } else if (!title) {
+          try { title = decodeURIComponent(win.location.pathname.split('/').pop()).replace(/\.pdf$/i, ''); } catch (e) {}
+        }
         return pdfBytes(win, function (base64) { hand(base64, '', true); });
       }
       var html, base = '';
