@@ -17,6 +17,8 @@ Console: a page logs N messages in a loop; every record must arrive whole.
 Poll: a page asking the service every 2 s, minimised for 7 minutes: polls in each minute (30 is the full pace).
 Print: an 800-order list (about 20 pages) printed to a PDF file: print() -> the dialog, the dialog's answer ->
 the file complete, and its size; beside Chromium's headless --print-to-pdf of the same page when installed.
+Queue: the same list to a CUPS-PDF queue of the bench's own: the answer -> the queue's PDF complete, spool and
+output sizes; beside Chromium --kiosk-printing when installed.
 Sizes (--only sizes): order lists of 800 to 80,000 orders printed while the page beats: how long the beat stops.
 """
 import argparse
@@ -133,7 +135,8 @@ def kill_tree(process):
 def environment(scratch, extra=None):
     # The bare view runs without the sandbox, as merchpane does (and as root needs).
     env = dict(os.environ, HOME=scratch, XDG_CONFIG_HOME=scratch + "/.config", XDG_CACHE_HOME=scratch + "/.cache",
-               QTWEBENGINE_DISABLE_SANDBOX="1", LANG="C.UTF-8")
+               QTWEBENGINE_DISABLE_SANDBOX="1", LANG="C.UTF-8",
+               CUPS_SERVER=scratch + "/no-print-service.sock")  # never the machine's printers
     env.update(extra or {})
     return env
 
@@ -405,7 +408,7 @@ def print_list(runs):
     rows = {"merchpane": ([], [], [], [])}
     for _ in range(runs):
         client = Merchpane("order-list.html")
-        pdf = os.path.join(client.scratch, "print.pdf")  # the dialog's own proposal, under HOME
+        pdf = os.path.join(client.scratch, "Documents", "订单列表.pdf")  # the dialog's own proposal
         try:
             t_called, _ = client.server.wait(lambda line: line == "GET /ping?print=called", 120)
 
@@ -449,6 +452,92 @@ def print_list(runs):
               f"{statistics.median(pages):.0f} pages")
 
 
+def print_queue(runs):
+    """The order list printed to a CUPS-PDF queue of the bench's own: the answer -> the queue's PDF complete, the
+    spool (what the client handed the print service) and the output; beside Chromium --kiosk-printing."""
+    service_dir = tempfile.mkdtemp(prefix="merchpane-bench-cups-")
+    os.chmod(service_dir, 0o755)  # the service's filters run unprivileged
+    service = subprocess.Popen([os.path.join(ROOT, "tests", "support", "private-cupsd"), service_dir + "/cups"],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        if "ready" not in service.stdout.readline():
+            print("print queue: the private print service did not start")
+            return
+        socket = service_dir + "/cups/cups.sock"
+        out = service_dir + "/cups/out"
+        access_log = service_dir + "/cups/log/access_log"
+        subprocess.run(["lpadmin", "-d", "office"], env=dict(os.environ, CUPS_SERVER=socket), check=True)
+
+        def queue_idle():
+            jobs = subprocess.run(["lpstat", "-o"], env=dict(os.environ, CUPS_SERVER=socket), capture_output=True,
+                                  text=True).stdout
+            return not jobs.strip()
+
+        def next_output(before):
+            def found():
+                files = [os.path.join(out, f) for f in os.listdir(out)] if os.path.isdir(out) else []
+                new = [f for f in files if f not in before]
+                return new[0] if new and queue_idle() and pdf_complete(new[0]) else None
+            return found
+
+        def spooled():
+            with open(access_log, encoding="utf-8", errors="replace") as log:
+                sizes = re.findall(r'"POST /printers/office HTTP/1.1" 200 (\d+) Print-Job', log.read())
+            return int(sizes[-1]) if sizes else 0
+
+        rows = {"merchpane": ([], [], [], [])}
+        for _ in range(runs):
+            before = set(os.listdir(out)) if os.path.isdir(out) else set()
+            client = Merchpane("order-list.html", extra={"CUPS_SERVER": socket})
+            try:
+                client.server.wait(lambda line: line == "GET /ping?print=called", 120)
+
+                def dialog():
+                    return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
+                box = wait_for(dialog, 60, "the print dialog")
+                x("xdotool", "windowactivate", "--sync", box)
+                t_answer = time.monotonic()
+                press_return(box)
+                pdf = wait_for(next_output({os.path.join(out, f) for f in before}), 900, "the queue's PDF")
+                t_done = time.monotonic()
+                for column, value in zip(rows["merchpane"], ((t_done - t_answer) * 1000, spooled() / 1024,
+                                                             os.path.getsize(pdf) / 1024, pdf_complete(pdf))):
+                    column.append(value)
+            finally:
+                client.stop()
+        chromium = shutil.which("chromium")
+        if chromium:
+            rows["chromium kiosk"] = ([], [], [], [])
+            for _ in range(runs):
+                before = {os.path.join(out, f) for f in os.listdir(out)}
+                server = Server()
+                with tempfile.TemporaryDirectory() as scratch:
+                    t0 = time.monotonic()
+                    browser = subprocess.Popen(
+                        [chromium, "--kiosk-printing", "--no-sandbox", "--no-first-run", "--disable-sync",
+                         f"--user-data-dir={scratch}/chromium", f"http://127.0.0.1:{PORT}/demo/order-list.html"],
+                        env=environment(scratch, {"CUPS_SERVER": socket}), stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL)
+                    try:
+                        pdf = wait_for(next_output(before), 900, "Chromium's queue PDF")
+                        t1 = time.monotonic()
+                    finally:
+                        kill_tree(browser)
+                        server.stop()
+                    for column, value in zip(rows["chromium kiosk"], ((t1 - t0) * 1000, spooled() / 1024,
+                                                                      os.path.getsize(pdf) / 1024, pdf_complete(pdf))):
+                        column.append(value)
+        print(f"print queue: 800 orders to a CUPS-PDF queue, median of {runs} (Chromium's time includes its start)")
+        for name, (to_queue, spool, output, pages) in rows.items():
+            print(f"  {name:18s} answer -> queue's PDF {statistics.median(to_queue):7.0f} ms   "
+                  f"spool {statistics.median(spool):8.0f} KiB   output {statistics.median(output):8.0f} KiB   "
+                  f"{statistics.median(pages):.0f} pages")
+    finally:
+        service.terminate()
+        service.wait()
+        shutil.rmtree(service_dir, ignore_errors=True)
+
+
 def print_sizes():
     """Order lists of growing length printed from a frame while the page beats every 250 ms: the longest the
     beat stopped from each print() to 15 s after its answer, and whether the print went ahead."""
@@ -469,7 +558,7 @@ def print_sizes():
             def dialog():
                 return next(((w[0], w[1]) for w in windows_of(client.process.pid) if w[2]), None)
             box, title = wait_for(dialog, 60, "the print dialog or the message")
-            pdf = os.path.join(client.scratch, "print.pdf")  # the dialog's own proposal, under HOME
+            pdf = os.path.join(client.scratch, "Documents", "订单列表.pdf")  # the dialog's own proposal
             if os.path.exists(pdf):
                 os.remove(pdf)  # else the dialog asks whether to replace it
             x("xdotool", "windowactivate", "--sync", box)
@@ -513,7 +602,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--messages", type=int, default=10000)
-    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll, sizes")
+    parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll, sizes, "
+                                       "queue")
     parser.add_argument("--minutes", type=int, default=7, help="how long the poll row stays minimised")
     args = parser.parse_args()
     wm = ensure_window_manager()
@@ -521,7 +611,8 @@ def main():
         rows = {"startup": lambda: startup(args.runs), "close": lambda: close_to_exit(args.runs),
                 "popup": lambda: popup_open(args.runs), "day": long_day, "work": lambda: page_work(args.runs),
                 "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs),
-                "poll": lambda: minimised_polls(args.minutes), "sizes": print_sizes}
+                "poll": lambda: minimised_polls(args.minutes), "sizes": print_sizes,
+                "queue": lambda: print_queue(args.runs)}
         try:
             rows[args.only]()
         finally:
@@ -536,6 +627,7 @@ def main():
         page_work(max(3, args.runs // 2))
         console(args.messages, max(1, args.runs // 2 + 1))
         print_list(max(3, args.runs // 2))
+        print_queue(max(3, args.runs // 2))
         minimised_polls(7)
     finally:
         if wm:

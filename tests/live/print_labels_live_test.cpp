@@ -68,3 +68,40 @@ TEST(PrintLabelsLive, ACanvasPrintsAsDrawnAtTheSizeItsRulesGive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fifty prints in a row, across every way a back office prints, windows of PDFs among them: each shows its
+// dialog and writes its file; none is silently let go.
+TEST(PrintLabelsLive, FiftyPrintsInARowEachShowTheirDialog) {
+  struct Way {
+    const char* page;
+    const char* button;
+    int sheets;
+  } ways[] = {{"/demo/print-labels.html", "pdf-frame", 1}, {"/demo/print-labels.html", "pdf-window", 1},
+              {"/demo/print-labels.html", "two-frames", 2}, {"/demo/print-labels.html", "frame-removed", 1},
+              {"/demo/print-labels.html", "canvas", 1},     {"/demo/print-labels.html", "pdf-autoprint", 1},
+              {"/demo/print.html", "swap", 1},              {"/demo/print.html", "label", 1},
+              {"/demo/print.html", "picking", 1}};
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  int printed = 0;
+  QString loaded;
+  for (int round = 0; printed < 50; ++round) {
+    const Way& way = ways[round % std::size(ways)];
+    if (loaded != way.page) Load(main, loaded = way.page);
+    QStringList answers, files;
+    for (int i = 0; i < way.sheets; ++i) {
+      files << QString("%1/print-%2.pdf").arg(WorkDir()).arg(printed + i);
+      answers << "pdf:" + files.last();
+    }
+    DialogWatcher watcher(answers);
+    Click(main, QString("#") + way.button);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << way.button << ": no dialog at print " << printed;
+    for (const QString& file : files)
+      ASSERT_TRUE(WaitFor([&] { return !PdfText(file).isEmpty(); })) << way.button << ": nothing written";
+    printed += way.sheets;
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Printing to real print queues: the job carries the same document the file gets (text and drawing, the
 // page's own paper), and sheets of one size go where the last of that size went.
+#include <QDir>
 #include <QFile>
 
 #include "live_support.h"
@@ -28,6 +29,7 @@ bool PageIs(const QString& pdf, int width, int height) {
 TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
   PrivatePrintService service;
   ASSERT_TRUE(service.Ready()) << service.Why().toStdString();
+  QDir(HomeDir()).mkpath("Documents");
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
 

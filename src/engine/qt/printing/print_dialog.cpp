@@ -1,10 +1,13 @@
 #include "engine/qt/printing/print_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,6 +78,13 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   layout->addLayout(left);
   layout->addWidget(choices_, 1, Qt::AlignTop);
   setWindowTitle(choices_->windowTitle());
+  // Enter prints, as it does in the system's dialog on its own: no other of its buttons takes it here.
+  for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    connect(new QShortcut(key, this), &QShortcut::activated, choices_, [this] {
+      if (auto* buttons = choices_->findChild<QDialogButtonBox*>())
+        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) print->click();
+    });
+  }
   // The system's dialog learns its printers only as it shows, and then grows to fit them.
   QTimer::singleShot(0, this, [this] {
     const QSize grown = size().expandedTo(sizeHint());

@@ -1,6 +1,8 @@
 // What the print dialog proposes from earlier prints in this run.
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSizeF>
 #include <QStandardPaths>
 #include <QString>
@@ -19,8 +21,12 @@ class PrintMemory {
   PrintProposal Propose(const QSizeF& pagePoints, const QString& title) const {
     PrintProposal proposal;
     proposal.pagePoints = pagePoints;
-    const QString folder = lastFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                                 : lastFolder_;
+    QString folder = lastFolder_;
+    if (folder.isEmpty()) {
+      // Documents where there is one; home on a desktop that has none yet.
+      folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+      if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    }
     proposal.filePath = folder + QLatin1Char('/') + PrintFileName(title);
     if (auto used = printers_.find(PaperKey(pagePoints)); used != printers_.end()) {
       proposal.toFile = used->second.isEmpty();
