@@ -482,32 +482,34 @@ def print_queue(runs):
 
         def spooled():
             with open(access_log, encoding="utf-8", errors="replace") as log:
-                sizes = re.findall(r'"POST /printers/office HTTP/1.1" 200 (\d+) Print-Job', log.read())
+                sizes = re.findall(r'"POST /printers/office HTTP/1.1" 200 (\d+) (?:Print-Job|Send-Document)', log.read())
             return int(sizes[-1]) if sizes else 0
 
-        rows = {"merchpane": ([], [], [], [])}
+        rows = {"merchpane": ([], [], [], [], [])}
         for _ in range(runs):
             before = set(os.listdir(out)) if os.path.isdir(out) else set()
             client = Merchpane("order-list.html", extra={"CUPS_SERVER": socket})
             try:
-                client.server.wait(lambda line: line == "GET /ping?print=called", 120)
+                t_called, _ = client.server.wait(lambda line: line == "GET /ping?print=called", 120)
 
                 def dialog():
                     return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
                 box = wait_for(dialog, 60, "the print dialog")
+                t_dialog = time.monotonic()
                 x("xdotool", "windowactivate", "--sync", box)
                 t_answer = time.monotonic()
                 press_return(box)
                 pdf = wait_for(next_output({os.path.join(out, f) for f in before}), 900, "the queue's PDF")
                 t_done = time.monotonic()
                 for column, value in zip(rows["merchpane"], ((t_done - t_answer) * 1000, spooled() / 1024,
-                                                             os.path.getsize(pdf) / 1024, pdf_complete(pdf))):
+                                                             os.path.getsize(pdf) / 1024, pdf_complete(pdf),
+                                                             (t_dialog - t_called) * 1000)):
                     column.append(value)
             finally:
                 client.stop()
         chromium = shutil.which("chromium")
         if chromium:
-            rows["chromium kiosk"] = ([], [], [], [])
+            rows["chromium kiosk"] = ([], [], [], [], [])
             for _ in range(runs):
                 before = {os.path.join(out, f) for f in os.listdir(out)}
                 server = Server()
@@ -525,11 +527,13 @@ def print_queue(runs):
                         kill_tree(browser)
                         server.stop()
                     for column, value in zip(rows["chromium kiosk"], ((t1 - t0) * 1000, spooled() / 1024,
-                                                                      os.path.getsize(pdf) / 1024, pdf_complete(pdf))):
+                                                                      os.path.getsize(pdf) / 1024, pdf_complete(pdf),
+                                                                      0.0)):
                         column.append(value)
         print(f"print queue: 800 orders to a CUPS-PDF queue, median of {runs} (Chromium's time includes its start)")
-        for name, (to_queue, spool, output, pages) in rows.items():
-            print(f"  {name:18s} answer -> queue's PDF {statistics.median(to_queue):7.0f} ms   "
+        for name, (to_queue, spool, output, pages, to_dialog) in rows.items():
+            print(f"  {name:18s} print() -> dialog {statistics.median(to_dialog):6.0f} ms   "
+                  f"answer -> queue's PDF {statistics.median(to_queue):7.0f} ms   "
                   f"spool {statistics.median(spool):8.0f} KiB   output {statistics.median(output):8.0f} KiB   "
                   f"{statistics.median(pages):.0f} pages")
     finally:

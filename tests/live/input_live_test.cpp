@@ -11,11 +11,6 @@ using namespace live;
 
 namespace {
 
-void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
-  WaitUntilThePageTakesInput(browser);
-  QTest::mouseClick(browser->View()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
-}
-
 TEST(InputLive, RightClicksShowTheChineseMenus) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();

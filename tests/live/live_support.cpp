@@ -167,6 +167,11 @@ QStringList PdfBarcodes(const QString& path) {
   return QString::fromUtf8(scan.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
+  WaitUntilThePageTakesInput(browser);
+  QTest::mouseClick(browser->View()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
+}
+
 void Click(engine::BrowserImpl* browser, const QString& selector) {
   Js(browser, "window.pressesSeen = 0; addEventListener('mousedown', function () { ++pressesSeen; }, true); 1");
   for (int tries = 0; tries < 5; ++tries) {

@@ -53,6 +53,8 @@ QStringList PdfBarcodes(const QString& path);
 // Clicks the element of the page's own document as a person does, and waits until the page has had the
 // press: one the engine dropped while the window was still settling is sent again.
 void Click(engine::BrowserImpl* browser, const QString& selector);
+// A right-click at |at| in the view, once the page takes input.
+void RightClick(engine::BrowserImpl* browser, const QPoint& at);
 // The temporary working directory and home of this test process.
 QString WorkDir();
 QString HomeDir();

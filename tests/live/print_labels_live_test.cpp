@@ -1,6 +1,7 @@
 // The ways label platforms and their libraries print, to a file: each label alone, at its own size, as text
 // and drawing, its barcode readable.
 #include <QFile>
+#include <QTest>
 
 #include "live_support.h"
 
@@ -101,6 +102,39 @@ TEST(PrintLabelsLive, FiftyPrintsInARowEachShowTheirDialog) {
     for (const QString& file : files)
       ASSERT_TRUE(WaitFor([&] { return !PdfText(file).isEmpty(); })) << way.button << ": nothing written";
     printed += way.sheets;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A PDF shown in the window prints as itself from the menu's Print and from the print key, never the
+// viewer around it.
+TEST(PrintLabelsLive, APdfShownPrintsItselfFromTheMenuAndThePrintKey) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/label.pdf");
+  const QString fromMenu = WorkDir() + "/from-menu.pdf", fromKey = WorkDir() + "/from-key.pdf";
+  {
+    DialogWatcher watcher({"打印", "pdf:" + fromMenu});
+    // The viewer takes a moment to come up after the page has loaded.
+    for (int tries = 0; tries < 10 && watcher.SeenDialogs().empty(); ++tries) {
+      RightClick(main, QPoint(400, 300));
+      WaitFor([&] { return !watcher.SeenDialogs().empty(); }, 2000);
+    }
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << watcher.SeenDialogs().size();
+  }
+  {
+    DialogWatcher watcher({"pdf:" + fromKey});
+    QTest::keyClick(main->View()->focusProxy(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  }
+  for (const QString& pdf : {fromMenu, fromKey}) {
+    ASSERT_TRUE(WaitFor([&] { return !PdfText(pdf).isEmpty(); })) << pdf.toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains("LABEL PDF-7788"));
+    EXPECT_EQ(PdfPages(pdf).first, "283x425");
+    EXPECT_TRUE(PdfBarcodes(pdf).contains("SF7788"));
   }
 }
 

@@ -26,8 +26,9 @@ const char kScheme[] = "engine-print";
 // all pages up for longer than a few seconds while it is laid out and printed (about 6,000 orders, 120
 // pages of a list; measured by the benchmark's print sizes).
 constexpr qsizetype kMaxDocumentChars = 512 * 1024;
-// A PDF is printed as it is, without laying anything out: only its transfer counts (base64 of 48 MB).
-constexpr qsizetype kMaxPdfChars = 64 * 1024 * 1024;
+// A PDF is printed as it is, without laying anything out: only its transfer and its copies count (base64 of
+// 24 MB, a batch of several hundred labels).
+constexpr qsizetype kMaxPdfChars = 32 * 1024 * 1024;
 
 QString NewToken() {
   quint64 words[2];
