@@ -403,6 +403,21 @@ def pdf_complete(path):
     return int(pages.group(1)) if probe.returncode == 0 and pages else None
 
 
+def print_as_proposed(client):
+    """Waits for the page's print() and its dialog and answers it with Enter: when print() was called, when the
+    dialog showed, when it was answered."""
+    t_called, _ = client.server.wait(lambda line: line == "GET /ping?print=called", 120)
+
+    def dialog():
+        return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
+    box = wait_for(dialog, 60, "the print dialog")
+    t_dialog = time.monotonic()
+    x("xdotool", "windowactivate", "--sync", box)
+    t_answer = time.monotonic()
+    press_return(box)
+    return t_called, t_dialog, t_answer
+
+
 def print_list(runs):
     """The order list printed to a file through the dialog: merchpane, and Chromium headless when installed."""
     rows = {"merchpane": ([], [], [], [])}
@@ -410,15 +425,7 @@ def print_list(runs):
         client = Merchpane("order-list.html")
         pdf = os.path.join(client.scratch, "Documents", "订单列表.pdf")  # the dialog's own proposal
         try:
-            t_called, _ = client.server.wait(lambda line: line == "GET /ping?print=called", 120)
-
-            def dialog():
-                return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
-            box = wait_for(dialog, 60, "the print dialog")
-            t_dialog = time.monotonic()
-            x("xdotool", "windowactivate", "--sync", box)
-            t_answer = time.monotonic()
-            press_return(box)
+            t_called, t_dialog, t_answer = print_as_proposed(client)
             pages = wait_for(lambda: pdf_complete(pdf), 600, "the printed file")
             t_done = time.monotonic()
             for column, value in zip(rows["merchpane"], ((t_dialog - t_called) * 1000, (t_done - t_answer) * 1000,
@@ -490,15 +497,7 @@ def print_queue(runs):
             before = set(os.listdir(out)) if os.path.isdir(out) else set()
             client = Merchpane("order-list.html", extra={"CUPS_SERVER": socket})
             try:
-                t_called, _ = client.server.wait(lambda line: line == "GET /ping?print=called", 120)
-
-                def dialog():
-                    return next((w[0] for w in windows_of(client.process.pid) if w[2]), None)
-                box = wait_for(dialog, 60, "the print dialog")
-                t_dialog = time.monotonic()
-                x("xdotool", "windowactivate", "--sync", box)
-                t_answer = time.monotonic()
-                press_return(box)
+                t_called, t_dialog, t_answer = print_as_proposed(client)
                 pdf = wait_for(next_output({os.path.join(out, f) for f in before}), 900, "the queue's PDF")
                 t_done = time.monotonic()
                 for column, value in zip(rows["merchpane"], ((t_done - t_answer) * 1000, spooled() / 1024,

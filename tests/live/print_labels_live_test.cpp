@@ -68,10 +68,6 @@ TEST(PrintLabelsLive, ACanvasPrintsAsDrawnAtTheSizeItsRulesGive) {
   EXPECT_NEAR(320 / parts[1].toDouble() * 25.4, 58.0, 1.0);
 }
 
-}  // namespace
-
-namespace {
-
 // Fifty prints in a row, across every way a back office prints, windows of PDFs among them: each shows its
 // dialog and writes its file; none is silently let go.
 TEST(PrintLabelsLive, FiftyPrintsInARowEachShowTheirDialog) {
@@ -104,10 +100,6 @@ TEST(PrintLabelsLive, FiftyPrintsInARowEachShowTheirDialog) {
     printed += way.sheets;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A PDF shown in the window prints as itself from the menu's Print and from the print key, never the
 // viewer around it.
