@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPageSize>
 #include <QScrollArea>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -78,13 +78,9 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   layout->addLayout(left);
   layout->addWidget(choices_, 1, Qt::AlignTop);
   setWindowTitle(choices_->windowTitle());
-  // Enter prints, as it does in the system's dialog on its own: no other of its buttons takes it here.
-  for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-    connect(new QShortcut(key, this), &QShortcut::activated, choices_, [this] {
-      if (auto* buttons = choices_->findChild<QDialogButtonBox*>())
-        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) print->click();
-    });
-  }
+  // Enter prints, as it does in the system's dialog on its own: no other of its buttons takes it here. A
+  // drop-down or a focused button still takes its own Enter first.
+  choices_->installEventFilter(this);
   // The system's dialog learns its printers only as it shows, and then grows to fit them.
   QTimer::singleShot(0, this, [this] {
     const QSize grown = size().expandedTo(sizeHint());
@@ -92,6 +88,21 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
     resize(grown);
     move(pos() + centre - geometry().center());
   });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != choices_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+      (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return false;
+  if (auto* buttons = choices_->findChild<QDialogButtonBox*>())
+    if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) print->click();
+  return true;
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ class PrintDialog : public QDialog {
   // Sets |printer| up as proposed; the person's answer is in it once the dialog is accepted.
   PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintProposal& proposal);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QTemporaryFile pdfFile_;  // what the preview reads
   QPdfDocument document_;
