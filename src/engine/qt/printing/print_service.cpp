@@ -1,8 +1,6 @@
 #include "engine/qt/printing/print_service.h"
 
 #include <QBuffer>
-#include <algorithm>
-#include <vector>
 #include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QWebEngineScript>
@@ -10,6 +8,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
+#include <algorithm>
+#include <vector>
 
 #include "engine/qt/browser/browser_page.h"
 #include "engine/core/origins.h"
