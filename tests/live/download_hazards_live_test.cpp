@@ -108,7 +108,8 @@ TEST(DownloadHazardsLive, AFloodNobodyAskedForWaitsForLeaveAndWritesNothingRefus
   }
   // Every one of the flood has come and gone; nothing more was asked, or written, of the refused ones.
   ASSERT_TRUE(WaitFor([&] { return arrived == flood.size(); })) << arrived;
-  EXPECT_TRUE(Everything().isEmpty());
+  // The cancelled first one's hidden folder may still be on its way out on a busy machine.
+  EXPECT_TRUE(WaitFor([&] { return Everything().isEmpty(); })) << Everything().join(", ").toStdString();
   DialogWatcher clicked({"cancel"});
   Click(main, "#report");
   ASSERT_TRUE(WaitFor([&] { return clicked.AllAnswered(); }));
