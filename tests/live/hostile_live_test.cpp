@@ -85,7 +85,10 @@ TEST(HostileLive, ManyDownloadsAtOnceAskOneAtATimeAndLeaveNothingBehind) {
     if (seen.kind == "file") EXPECT_EQ(seen.text, Documents() + "/月度报表.xlsx");
   EXPECT_EQ(mostAtOnce, 1);
   EXPECT_EQ(Js(main, "1").toInt(), 1);
-  EXPECT_TRUE(QDir(Documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  // The last cancelled one's hidden folder goes once the engine has stopped it.
+  EXPECT_TRUE(WaitFor([&] {
+    return QDir(Documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+  }));
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QFileDialog*>(w) && w->isVisible());
 }
 
