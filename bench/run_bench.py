@@ -511,12 +511,12 @@ def print_queue(runs):
             rows["chromium kiosk"] = ([], [], [], [], [])
             for _ in range(runs):
                 before = {os.path.join(out, f) for f in os.listdir(out)}
-                server = Server()
+                server = Server("order-list.html")  # at the start address, where the list prints itself
                 with tempfile.TemporaryDirectory() as scratch:
                     t0 = time.monotonic()
                     browser = subprocess.Popen(
                         [chromium, "--kiosk-printing", "--no-sandbox", "--no-first-run", "--disable-sync",
-                         f"--user-data-dir={scratch}/chromium", f"http://127.0.0.1:{PORT}/demo/order-list.html"],
+                         "--password-store=basic", f"--user-data-dir={scratch}/chromium", URL],
                         env=environment(scratch, {"CUPS_SERVER": socket}), stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
                     try:

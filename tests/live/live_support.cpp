@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QTemporaryDir>
@@ -253,6 +254,12 @@ void DialogWatcher::Poll() {
           if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText(answer.mid(4));
         } else if (answer.startsWith("printer:")) {
           if (printers) printers->setCurrentIndex(printers->findText(answer.mid(8)));
+        } else if (answer == "enter") {
+          // Enter, where the dialog put the keys.
+          QWidget* window = dialog->window();
+          QWidget* focused = window->focusWidget();
+          QTest::keyClick(focused ? focused : window, Qt::Key_Return);
+          return;
         } else if (answer != "print") {
           return dialog->reject();
         }

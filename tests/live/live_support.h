@@ -91,7 +91,7 @@ class DialogWatcher {
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
   // "accept", "accept:PATH" (that file chosen) or "cancel"; for menus "close" or an item's label; for print
-  // dialogs "pdf:PATH" (print to that file), "printer:QUEUE" (print there as proposed), "print" (as proposed)
+  // dialogs "pdf:PATH" (print to that file), "printer:QUEUE" (print there as proposed), "print" (as proposed), "enter" (Enter pressed)
   // or "cancel". An answer written "box:ANSWER" is kept for the
   // next message box, whenever it comes; the others go to the dialogs in turn.
   explicit DialogWatcher(QStringList answers);

@@ -61,11 +61,11 @@ TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
     EXPECT_TRUE(PdfPictures(sheet).isEmpty()) << PdfPictures(sheet).join(' ').toStdString();
   }
 
-  // The next label, printed as the dialog proposes: the label printer, its paper shown; Print to File
-  // would write the page's title into Documents.
+  // The next label, printed with Enter as the dialog proposes: the label printer, its paper shown; Print to
+  // File would write the page's title into Documents.
   Load(main, "/demo/print-labels.html");
   {
-    DialogWatcher watcher({"print"});
+    DialogWatcher watcher({"enter"});
     Click(main, "#frame-removed");
     ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
     ASSERT_EQ(watcher.SeenDialogs().size(), 1u);

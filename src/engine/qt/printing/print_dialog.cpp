@@ -83,6 +83,8 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   choices_->installEventFilter(this);
   // The system's dialog learns its printers only as it shows, and then grows to fit them.
   QTimer::singleShot(0, this, [this] {
+    // The keys start among the choices, on the printer.
+    if (auto* printers = choices_->findChild<QWidget*>(QStringLiteral("printers"))) printers->setFocus();
     const QSize grown = size().expandedTo(sizeHint());
     const QPoint centre = geometry().center();
     resize(grown);
@@ -96,9 +98,16 @@ namespace engine {
 
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched != choices_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-  const auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-      (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+  return PrintOnEnter(*static_cast<QKeyEvent*>(event));
+}
+
+void PrintDialog::keyPressEvent(QKeyEvent* event) {
+  if (!PrintOnEnter(*event)) QDialog::keyPressEvent(event);
+}
+
+bool PrintDialog::PrintOnEnter(const QKeyEvent& key) {
+  if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+      (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
     return false;
   if (auto* buttons = choices_->findChild<QDialogButtonBox*>())
     if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) print->click();

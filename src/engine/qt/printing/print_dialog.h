@@ -26,8 +26,12 @@ class PrintDialog : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Enter, wherever it was left alone, prints.
+  bool PrintOnEnter(const QKeyEvent& key);
+
   QTemporaryFile pdfFile_;  // what the preview reads
   QPdfDocument document_;
   QPrintDialog* choices_;  // a child: the system's own dialog, shown inside this one
