@@ -2,12 +2,12 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
