@@ -78,6 +78,32 @@ TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
     EXPECT_TRUE(PdfText(label).contains("LABEL-7788"));
     EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
   }
+
+  // A receipt and a label printed by one click, each to its printer at its own size; then a PDF that prints
+  // itself as it opens, to the label printer it is proposed.
+  {
+    DialogWatcher watcher({"printer:office", "printer:label"});
+    Click(main, "#two-frames");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    ASSERT_FALSE(NthPrinted(service, 5).isEmpty()) << "the queues wrote " << service.Printed().size();
+    QString receipt, label;
+    for (const QString& pdf : service.Printed().mid(3, 2))
+      (PdfText(pdf).contains("RECEIPT-0042") ? receipt : label) = pdf;
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_TRUE(PageIs(receipt, 227, 567)) << PdfPages(receipt).first.toStdString();  // 80 × 200 mm
+    EXPECT_TRUE(PdfText(label).contains("LABEL-7788"));
+    EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
+  }
+  {
+    DialogWatcher watcher({"enter"});
+    Click(main, "#pdf-autoprint");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    EXPECT_TRUE(watcher.SeenDialogs()[0].detail.startsWith("label | "));
+    const QString label = NthPrinted(service, 6);
+    EXPECT_TRUE(PdfText(label).contains("LABEL PDF-7788"));
+    EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
+    EXPECT_TRUE(PdfBarcodes(label).contains("SF7788"));
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr double kHundredthsMmPerPoint = 2540.0 / 72.0;
+constexpr int kSameSize = 100;  // hundredths of a millimetre
 
 struct DestFree {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
@@ -42,9 +43,12 @@ QString MediaFor(const QString& printer, const QSizeF& points) {
   if (!info) return QString();
   const int a = static_cast<int>(std::lround(points.width() * kHundredthsMmPerPoint));
   const int b = static_cast<int>(std::lround(points.height() * kHundredthsMmPerPoint));
+  // The service answers with the nearest size it has, a larger sheet where it has none of this one: only
+  // the same paper, within a millimetre, is the page's.
   cups_size_t size{};
   if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), std::min(a, b), std::max(a, b),
-                             CUPS_MEDIA_FLAGS_DEFAULT, &size))
+                             CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+      std::abs(size.width - std::min(a, b)) <= kSameSize && std::abs(size.length - std::max(a, b)) <= kSameSize)
     return QString::fromUtf8(size.media);
   if (TakesCustomSizes(dest.get(), info.get()))
     return QStringLiteral("Custom.%1x%2mm").arg(std::min(a, b) / 100.0).arg(std::max(a, b) / 100.0);
