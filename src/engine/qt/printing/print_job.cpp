@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <optional>
 #include <utility>
 
 #include "engine/core/dialog_texts.h"
