@@ -2,6 +2,8 @@
 // page's own paper), and sheets of one size go where the last of that size went.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QProcess>
 
 #include "live_support.h"
 #include "private_print_service.h"
@@ -24,6 +26,16 @@ QString NthPrinted(const PrivatePrintService& service, int count) {
 bool PageIs(const QString& pdf, int width, int height) {
   const QStringList size = PdfPages(pdf).first.split('x');
   return size.size() == 2 && qAbs(size[0].toInt() - width) <= 1 && qAbs(size[1].toInt() - height) <= 1;
+}
+
+// How wide |word| is printed on the first page, in points; 0 where it is not there.
+double WordWidth(const QString& pdf, const QString& word) {
+  QProcess boxes;
+  boxes.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  boxes.waitForFinished(60000);
+  const auto found = QRegularExpression(R"re(xMin="([\d.]+)"[^>]*xMax="([\d.]+)"[^>]*>)re" + word + "<")
+                         .match(QString::fromUtf8(boxes.readAllStandardOutput()));
+  return found.hasMatch() ? found.captured(2).toDouble() - found.captured(1).toDouble() : 0;
 }
 
 TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
@@ -103,6 +115,19 @@ TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
     EXPECT_TRUE(PdfText(label).contains("LABEL PDF-7788"));
     EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
     EXPECT_TRUE(PdfBarcodes(label).contains("SF7788"));
+  }
+
+  // The label to a printer that has only A4: on A4, at its own size, not enlarged.
+  {
+    DialogWatcher watcher({"printer:a4"});
+    Click(main, "#pdf-frame");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    const QString onA4 = NthPrinted(service, 7);
+    ASSERT_FALSE(onA4.isEmpty());
+    EXPECT_TRUE(PageIs(onA4, 595, 842)) << PdfPages(onA4).first.toStdString();
+    const double own = WordWidth(service.Printed()[0], "LABEL");
+    ASSERT_GT(own, 0);
+    EXPECT_NEAR(WordWidth(onA4, "LABEL"), own, own * 0.01);
   }
 }
 

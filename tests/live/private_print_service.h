@@ -1,4 +1,4 @@
-// A print service of the test's own with two CUPS-PDF queues, "label" and "office": what they print lands
+// A print service of the test's own with three CUPS-PDF queues, "label", "office" and "a4" (A4 only): what they print lands
 // as PDF files in one folder. The machine's printing is untouched.
 #pragma once
 
