@@ -142,6 +142,11 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile(loginPage_));
   if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));
   if (path == "/demo/style.css") return Reply(responder, Status::Ok, "text/css; charset=utf-8", PageFile("style.css"));
+  if (path == "/demo/lib/qrcode.js") {
+    QFile library(QStringLiteral(DEMO_QRCODE_JS));
+    if (library.open(QIODevice::ReadOnly))
+      return Reply(responder, Status::Ok, "text/javascript; charset=utf-8", library.readAll());
+  }
   if (path.startsWith("/demo/") && path.endsWith(".html")) {
     const QByteArray page = PageFile(path.mid(6));
     if (!page.isEmpty()) return Reply(responder, Status::Ok, html, page);

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth openbox wmctrl xdotool x11-utils x11-apps procps
   fonts-noto-cjk imagemagick python3 poppler-utils dbus-daemon at-spi2-core python3-pyatspi python3-dbus
   desktop-file-utils appstream dpkg-dev
-  cups printer-driver-cups-pdf zbar-tools util-linux
+  cups printer-driver-cups-pdf zbar-tools util-linux node-qrcode-generator
 )
 
 missing=()

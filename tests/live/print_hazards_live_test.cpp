@@ -100,8 +100,21 @@ TEST(PrintHazardsLive, APrintLoopEndsAfterTwoDialogs) {
   // The third print() has been called; the merchant's print comes after it and is the next dialog.
   const QString text = ClickAndPrint(main, "#print", "after-the-loop");
   EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
-  EXPECT_FALSE(text.contains("AD-COUPON-0099"));
   EXPECT_EQ(loop.SeenDialogs().size(), 2u);
+}
+
+// A page printed whole shows its frames as they are shown, another site's too: a frame's document is in
+// the copy however late it loads after the page's own.
+TEST(PrintHazardsLive, APagePrintedWholeShowsItsFramesAsShown) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-note.html?ad=plain");
+  ASSERT_TRUE(WaitFor([&] { return Requests().contains("GET /demo/print-ad.html?plain"); }));
+  for (int i = 0; i < 3; ++i) {
+    const QString text = ClickAndPrint(main, "#print", QString("whole-%1").arg(i));
+    EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
+    EXPECT_TRUE(text.contains("AD-COUPON-0099")) << text.toStdString();
+  }
 }
 
 // A document larger than prints without holding every page up is not printed: the merchant is told at once,

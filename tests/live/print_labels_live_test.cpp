@@ -13,18 +13,19 @@ struct LabelWay {
   const char* button;
   QStringList printed;   // text of each sheet, one dialog each, in order
   QStringList sizes;     // each sheet's page in points
-  const char* barcode;   // what a scanner reads from the first sheet, if it has a code
+  QStringList codes;     // what a scanner reads from the first sheet
   int pictures;          // pictures in the first sheet: none where everything was drawn
 };
 
 TEST(PrintLabelsLive, EachWayPrintsItsLabelAtItsSize) {
   const LabelWay ways[] = {
-      {"pdf-frame", {"LABEL PDF-7788"}, {"283x425"}, "SF7788", 0},          // a PDF in a hidden frame
-      {"two-frames", {"RECEIPT-0042", "LABEL-7788"}, {"227x567", "283x425"}, "", 0},  // two frames, one click
-      {"frame-removed", {"LABEL-7788"}, {"283x425"}, "", 0},                // printed as it loads, then removed
-      {"canvas", {"CANVAS-5566"}, {"283x425"}, "SF5566", 1},                // a barcode drawn on a canvas
-      {"pdf-window", {"LABEL PDF-7788"}, {"283x425"}, "SF7788", 0},         // a PDF in a window of its own
-      {"pdf-autoprint", {"LABEL PDF-7788"}, {"283x425"}, "SF7788", 0},      // a PDF that prints as it opens
+      {"pdf-frame", {"LABEL PDF-7788"}, {"283x425"}, {"SF7788"}, 0},      // a PDF in a hidden frame
+      {"two-frames", {"RECEIPT-0042", "LABEL-7788"}, {"227x567", "283x425"}, {}, 0},  // two frames, one click
+      {"frame-removed", {"LABEL-7788"}, {"283x425"}, {}, 0},              // printed as it loads, then removed
+      {"canvas", {"CANVAS-5566"}, {"283x425"}, {"SF5566", "SF5566-QR"}, 2},  // a barcode and a QR code drawn
+      {"canvas-frame", {"CANVAS-5566"}, {"283x425"}, {"SF5566", "SF5566-QR"}, 2},  // the same, copied to a frame
+      {"pdf-window", {"LABEL PDF-7788"}, {"283x425"}, {"SF7788"}, 0},     // a PDF in a window of its own
+      {"pdf-autoprint", {"LABEL PDF-7788"}, {"283x425"}, {"SF7788"}, 0},  // a PDF that prints as it opens
   };
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -47,11 +48,14 @@ TEST(PrintLabelsLive, EachWayPrintsItsLabelAtItsSize) {
       EXPECT_EQ(PdfPages(files[i]).second, 1);
     }
     EXPECT_EQ(PdfPictures(files[0]).size(), way.pictures) << PdfPictures(files[0]).join(' ').toStdString();
-    if (*way.barcode) EXPECT_TRUE(PdfBarcodes(files[0]).contains(way.barcode)) << PdfBarcodes(files[0]).join(' ').toStdString();
+    QStringList codes = PdfBarcodes(files[0]);
+    codes.sort();
+    EXPECT_EQ(codes, way.codes) << codes.join(' ').toStdString();
   }
 }
 
-// The canvas keeps the size the page's rules give canvases: 58 mm wide, as on screen.
+// The canvases keep the sizes the page's rules give them: the barcode 58 mm wide and the QR code 25 mm, as on
+// screen.
 TEST(PrintLabelsLive, ACanvasPrintsAsDrawnAtTheSizeItsRulesGive) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -61,11 +65,13 @@ TEST(PrintLabelsLive, ACanvasPrintsAsDrawnAtTheSizeItsRulesGive) {
   Click(main, "#canvas");
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered() && !PdfText(pdf).isEmpty(); }));
   const QStringList pictures = PdfPictures(pdf);
-  ASSERT_EQ(pictures.size(), 1);
-  // 320 pixels drawn, shown 58 mm wide: 140 pixels an inch.
-  const QStringList parts = pictures[0].split('@');
-  EXPECT_EQ(parts[0].toStdString(), "320x80");
-  EXPECT_NEAR(320 / parts[1].toDouble() * 25.4, 58.0, 1.0);
+  ASSERT_EQ(pictures.size(), 2);
+  // Pixels drawn over pixels an inch: the width each is printed at.
+  const QStringList bar = pictures[0].split('@'), qr = pictures[1].split('@');
+  EXPECT_EQ(bar[0].toStdString(), "320x80");
+  EXPECT_NEAR(320 / bar[1].toDouble() * 25.4, 58.0, 1.0);
+  EXPECT_EQ(qr[0].toStdString(), "116x116");
+  EXPECT_NEAR(116 / qr[1].toDouble() * 25.4, 25.0, 1.0);
 }
 
 // Fifty prints in a row, across every way a back office prints, windows of PDFs among them: each shows its
@@ -79,7 +85,7 @@ TEST(PrintLabelsLive, FiftyPrintsInARowEachShowTheirDialog) {
               {"/demo/print-labels.html", "two-frames", 2}, {"/demo/print-labels.html", "frame-removed", 1},
               {"/demo/print-labels.html", "canvas", 1},     {"/demo/print-labels.html", "pdf-autoprint", 1},
               {"/demo/print.html", "swap", 1},              {"/demo/print.html", "label", 1},
-              {"/demo/print.html", "picking", 1}};
+              {"/demo/print.html", "picking", 1},           {"/demo/print-labels.html", "canvas-frame", 1}};
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   int printed = 0;

@@ -129,6 +129,21 @@ TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
     ASSERT_GT(own, 0);
     EXPECT_NEAR(WordWidth(onA4, "LABEL"), own, own * 0.01);
   }
+
+  // A label drawn in the page, its barcode and QR code on canvases, copied into a frame and printed there:
+  // both codes read from the label printer's page.
+  {
+    DialogWatcher watcher({"printer:label"});
+    Click(main, "#canvas-frame");
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    const QString label = NthPrinted(service, 8);
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_TRUE(PdfText(label).contains("CANVAS-5566"));
+    EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
+    QStringList codes = PdfBarcodes(label);
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({"SF5566", "SF5566-QR"})) << codes.join(' ').toStdString();
+  }
 }
 
 }  // namespace

@@ -33,6 +33,16 @@ constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
 constexpr int kWaitForEarlierMs = 30000;
 
+// Counts the copy's frames on their way, each until its load: the only ones a copy waits for are those
+// whose address it may load; another would never say it had.
+constexpr char kCountFramesLoading[] = R"js(
+window.framesLoading = 0;
+Array.prototype.forEach.call(document.querySelectorAll('iframe[src], frame[src]'), function (frame) {
+  if (!/^(https?|data|blob):/i.test(frame.src)) return;
+  ++window.framesLoading;
+  frame.addEventListener('load', function () { --window.framesLoading; }, {once: true});
+});)js";
+
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
   const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -119,8 +129,9 @@ void PrintJob::LoadSnapshot() {
   connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
     disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
     // Written from the job's own script world: the document may be larger than a loaded address can be.
-    page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();")
-                            .arg(ScriptLiteral(snapshot_.html)),
+    // A written document is complete before its frames have loaded; the job counts them in itself.
+    page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();%2")
+                            .arg(ScriptLiteral(snapshot_.html), QLatin1String(kCountFramesLoading)),
                         QWebEngineScript::ApplicationWorld,
                         [this](const QVariant&) { WhenSnapshotSettled(kSettleTries); });
   });
@@ -130,7 +141,8 @@ void PrintJob::LoadSnapshot() {
 void PrintJob::WhenSnapshotSettled(int triesLeft) {
   if (!snapshotView_) return;
   snapshotView_->page()->runJavaScript(
-      QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded'"),
+      QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded' && "
+                     "!window.framesLoading"),
       QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
         if (settled.toBool() || triesLeft <= 0) {
           snapshot_.html.clear();
