@@ -104,7 +104,8 @@ TEST(PrintHazardsLive, APrintLoopEndsAfterTwoDialogs) {
 }
 
 // A page printed whole shows its frames as they are shown, another site's too: a frame's document is in
-// the copy however late it loads after the page's own.
+// the copy however late it loads after the page's own. A frame of another site showing a PDF leaves the
+// rest of the page to print.
 TEST(PrintHazardsLive, APagePrintedWholeShowsItsFramesAsShown) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -115,6 +116,10 @@ TEST(PrintHazardsLive, APagePrintedWholeShowsItsFramesAsShown) {
     EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
     EXPECT_TRUE(text.contains("AD-COUPON-0099")) << text.toStdString();
   }
+  Load(main, "/demo/print-note.html?ad=pdf");
+  ASSERT_TRUE(WaitFor([&] { return Requests().contains("GET /demo/label.pdf"); }));
+  const QString text = ClickAndPrint(main, "#print", "whole-with-pdf");
+  EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
 }
 
 // A document larger than prints without holding every page up is not printed: the merchant is told at once,

@@ -7,6 +7,9 @@ namespace engine {
 SnapshotPage::SnapshotPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
   // The page's own scripts do not run again: what is printed is what the frame showed.
   settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  // A frame showing a PDF stays empty in the copy: the engine prints a page holding the PDF viewer as one
+  // blank sheet. The PDF never becomes a download either: the copy is nobody's to download into.
+  settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
 }
 
 bool SnapshotPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
