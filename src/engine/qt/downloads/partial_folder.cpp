@@ -5,12 +5,14 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace engine {
 
 namespace {
 
 const char kPrefix[] = ".partial-download-";
+constexpr int kRemadeCheckMs = 500;
 
 // The list of folders partial folders were made in, kept where the engine keeps its own data.
 QString NotedFoldersFile() {
@@ -61,6 +63,11 @@ PartialFolder::PartialFolder(QString path)
 PartialFolder::~PartialFolder() {
   lock_->unlock();
   QDir(path_).removeRecursively();
+  // The engine makes a download's folder again when it finds it gone, and does so on its own file thread,
+  // a moment after a download stopped early: the empty folder it makes then goes too. Only an empty one:
+  // whatever is in it is somebody's.
+  for (int afterMs : {kRemadeCheckMs, 4 * kRemadeCheckMs, 16 * kRemadeCheckMs})
+    QTimer::singleShot(afterMs, [path = path_] { QDir().rmdir(path); });
 }
 
 QString PartialFolder::FilePath() const { return path_ + QStringLiteral("/file"); }
