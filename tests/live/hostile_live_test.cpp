@@ -80,7 +80,11 @@ TEST(HostileLive, ManyDownloadsAtOnceAskOneAtATimeAndLeaveNothingBehind) {
   Js(main, QStringLiteral("for (var i = 0; i < %1; ++i) { var a = document.createElement('a');"
                           " a.href = '/downloads/report?n=' + i; a.download = ''; document.body.appendChild(a); a.click(); }")
                .arg(kDownloads));
-  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << watcher.SeenDialogs().size() << " dialogs";
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << [&] {
+    QStringList kinds;
+    for (const auto& seen : watcher.SeenDialogs()) kinds << seen.kind;
+    return kinds.join(' ').toStdString() + "; downloads heard: " + Requests().filter("/downloads/").join(' ').toStdString();
+  }();
   for (const auto& seen : watcher.SeenDialogs())
     if (seen.kind == "file") EXPECT_EQ(seen.text, Documents() + "/月度报表.xlsx");
   EXPECT_EQ(mostAtOnce, 1);
