@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,16 +43,18 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   }
   ProposePaper(printer, proposal.pagePoints);
 
-  if (pdfFile_.open() && pdfFile_.write(pdf) == pdf.size() && pdfFile_.flush()) document_.load(pdfFile_.fileName());
-
-  // The first pages as they will print, drawn once: enough to see the label before the stock is used.
+  // The first pages as they will print, drawn once: enough to see the label before the stock is used. The
+  // document and its file are gone once they are drawn.
+  QTemporaryFile pdfFile;
+  QPdfDocument document;
+  if (pdfFile.open() && pdfFile.write(pdf) == pdf.size() && pdfFile.flush()) document.load(pdfFile.fileName());
   auto* pages = new QWidget;
   auto* pageList = new QVBoxLayout(pages);
-  for (int i = 0; i < std::min(document_.pageCount(), kPreviewPages); ++i) {
+  for (int i = 0; i < std::min(document.pageCount(), kPreviewPages); ++i) {
     // Each page whole in the view, as large as it fits.
-    const QSize size = document_.pagePointSize(i).scaled(kPreviewWidth - 40, kPreviewHeight - 20, Qt::KeepAspectRatio).toSize();
+    const QSize size = document.pagePointSize(i).scaled(kPreviewWidth - 40, kPreviewHeight - 20, Qt::KeepAspectRatio).toSize();
     auto* page = new QLabel;
-    page->setPixmap(QPixmap::fromImage(document_.render(i, size)));
+    page->setPixmap(QPixmap::fromImage(document.render(i, size)));
     page->setFrameShape(QFrame::Box);
     pageList->addWidget(page, 0, Qt::AlignHCenter);
   }

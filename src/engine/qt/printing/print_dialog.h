@@ -3,10 +3,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <memory>
 
 
@@ -32,8 +30,6 @@ class PrintDialog : public QDialog {
   // Enter, wherever it was left alone, prints.
   bool PrintOnEnter(const QKeyEvent& key);
 
-  QTemporaryFile pdfFile_;  // what the preview reads
-  QPdfDocument document_;
   QPrintDialog* choices_;  // a child: the system's own dialog, shown inside this one
 };
 
