@@ -52,6 +52,7 @@ class PendingSave {
     // A name longer than the file system takes is shortened, its extension kept.
     const QFileInfo answered(answer);
     const QString chosen = answer.isEmpty() ? QString() : answered.absoluteDir().filePath(FitFileName(answered.fileName()));
+    outcome.chosen(chosen);
     if (chosen.isEmpty()) {
       // The engine may still be making the partial file as it is told to stop, and makes its folder again
       // for it: the folder goes once the download has ended.
@@ -59,10 +60,8 @@ class PendingSave {
         partial.reset();
         outcome.settled(false);
       });
-      outcome_.chosen(chosen);
       return;
     }
-    outcome.chosen(chosen);
     // The file goes where it was chosen once the download has ended, now or later. A failed one leaves
     // nothing and is told; a finished one that cannot go there stays where the person can find it.
     ticket_->WhenEnded([partial, chosen, outcome, browser = browser_](const DownloadEnding& ending) mutable {
