@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <memory>
 
 
 namespace engine {
