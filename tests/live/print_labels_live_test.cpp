@@ -116,9 +116,17 @@ TEST(PrintLabelsLive, APdfShownPrintsItselfFromTheMenuAndThePrintKey) {
   const QString fromMenu = WorkDir() + "/from-menu.pdf", fromKey = WorkDir() + "/from-key.pdf";
   {
     DialogWatcher watcher({"打印", "pdf:" + fromMenu});
-    // The viewer takes a moment to come up after the page has loaded.
-    for (int tries = 0; tries < 10 && watcher.SeenDialogs().empty(); ++tries) {
-      RightClick(main, QPoint(400, 300));
+    // The viewer takes a moment to come up after the page has loaded, and once up it takes the pointer
+    // from the page: the window is given a moment to take input, and the press is sent again until the
+    // menu shows.
+    Js(main, "window.pointerSeen = false; addEventListener('mousemove', function () { pointerSeen = true; }, {once: true}); 1");
+    int step = 0;
+    WaitFor([&] {
+      QTest::mouseMove(main->View()->focusProxy(), QPoint(4 + ++step % 8, 4));
+      return Js(main, "window.pointerSeen").toBool();
+    }, 5000);
+    for (int tries = 0; tries < 20 && watcher.SeenDialogs().empty(); ++tries) {
+      QTest::mouseClick(main->View()->focusProxy(), Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
       WaitFor([&] { return !watcher.SeenDialogs().empty(); }, 2000);
     }
     ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << watcher.SeenDialogs().size();
