@@ -108,8 +108,8 @@ QStringList PopupAddresses() {
   return addresses;
 }
 
-// A frame of another origin opens no window its script alone asks for, by any road; a click in it still
-// opens one, and the merchant's own page opens windows as it always has.
+// A frame of another origin opens no window its script alone asks for, by any road (a fresh frame it makes
+// included); a click in it still opens one, and the merchant's own page opens windows as it always has.
 TEST(HostileLive, AnAdOpensNoWindowWithoutAClickInIt) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -118,13 +118,19 @@ TEST(HostileLive, AnAdOpensNoWindowWithoutAClickInIt) {
            "var ad = document.createElement('iframe'); ad.id = 'ad'; ad.style.cssText = 'width:300px;height:80px';"
            "ad.src = 'http://localhost:47613/demo/ad.html?try'; document.body.prepend(ad); 1");
   ASSERT_TRUE(WaitFor([&] { return Js(main, "window.adSaid || ''").toString() == "ad-tried"; }));
-  // The merchant's own script opens one; the ad's attempts, made before it, have all been decided by then.
-  Js(main, "window.open('/demo/popup.html?from=merchant', 'merchant'); 1");
-  ASSERT_TRUE(WaitFor([&] { return PopupAddresses().contains("from=merchant"); }));
-  EXPECT_EQ(PopupAddresses().join(", ").toStdString(), "from=merchant");
+  // The merchant's own script opens windows by every road, without a click; the ad's attempts, made
+  // before, have all been decided by then.
+  Js(main, "window.open('/demo/popup.html?from=merchant', 'merchant');"
+           "var a = document.createElement('a'); a.href = '/demo/popup.html?from=merchant-link'; a.target = '_blank';"
+           "a.click();"
+           "var f = document.createElement('form'); f.action = '/demo/popup.html'; f.target = 'merchant-form';"
+           "f.innerHTML = '<input name=from value=merchant-form>'; document.body.appendChild(f); f.submit(); 1");
+  const QStringList merchant{"from=merchant", "from=merchant-form", "from=merchant-link"};
+  ASSERT_TRUE(WaitFor([&] { return PopupAddresses().size() >= 3; })) << PopupAddresses().join(", ").toStdString();
+  EXPECT_EQ(PopupAddresses(), merchant) << PopupAddresses().join(", ").toStdString();
   // A person's click in the ad is a gesture of the ad's own.
   QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#ad") - QPoint(120, 20));
-  EXPECT_TRUE(WaitFor([&] { return PopupAddresses() == QStringList{"from=ad-click", "from=merchant"}; }))
+  EXPECT_TRUE(WaitFor([&] { return PopupAddresses() == QStringList{"from=ad-click"} + merchant; }))
       << PopupAddresses().join(", ").toStdString();
 }
 

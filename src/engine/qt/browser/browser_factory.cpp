@@ -7,7 +7,6 @@
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/browser/main_frame.h"
-#include "engine/qt/browser/popup_guard.h"
 #include "engine/qt/browser/popup_window.h"
 #include "engine/qt/printing/print_service.h"
 #include "engine/qt/runtime/runtime.h"
@@ -24,7 +23,6 @@ BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) 
   // Every frame's print() reaches the print service; the engine's own print request and the context
   // menu's Print print the page as it stands, once the engine's call has returned.
   if (printing) printing->Equip(page);
-  GuardPopups(*page);
   if (DesktopNotifications* notifications = TheRuntime().notifications.get()) notifications->Equip(page);
   QObject::connect(
       view, &QWebEngineView::printRequested, printing,

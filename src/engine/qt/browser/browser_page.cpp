@@ -40,6 +40,7 @@ bool EngineLoadsScheme(const QString& scheme) {
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder)
     : QWebEnginePage(profile), browser_(std::move(browser)), chooserFolder_(chooserFolder) {
+  popupGuard_.Equip(*this);
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
   connect(this, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
@@ -102,6 +103,8 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
     OfferToDesktop(target);
     return;
   }
+  // Refused as Chromium refuses it; the page's window.open returns a closed window.
+  if (!popupGuard_.Allows(request.isUserInitiated())) return;
   CefRefPtr<CefClient> client = browser_->Client();  // the handler may give the popup another
   CefRefPtr<CefLifeSpanHandler> handler = browser_->HandlerOf(&CefClient::GetLifeSpanHandler);
   const CefPopupFeatures features = FeaturesOf(request.requestedGeometry());
@@ -156,6 +159,7 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,
                                            const QString& sourceId) {
+  if (popupGuard_.TakeMessage(message)) return;
   if (CefRefPtr<CefDisplayHandler> handler = browser_->HandlerOf(&CefClient::GetDisplayHandler))
     handler->OnConsoleMessage(browser_.get(), FromQString(message), FromQString(sourceId), lineNumber);
 }

@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/browser/popup_guard.h"
 #include "engine/qt/dialogs/file_chooser.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ class BrowserPage : public QWebEnginePage {
 
   CefRefPtr<BrowserImpl> browser_;
   ChooserFolder& chooserFolder_;  // the profile's, which outlives its pages
+  PopupGuard popupGuard_;
   QPointer<BrowserPage> newestPopup_;
   QPointer<QObject> holder_;
   bool deleteAsked_ = false;

@@ -1,5 +1,8 @@
 #include "engine/qt/browser/popup_guard.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -7,125 +10,54 @@ namespace engine {
 
 namespace {
 
-// Every road to a new window a frame's script has: window.open, a link or area with a target (clicked
-// in the document, clicked while detached, or sent a synthetic click), and a form with a target. Each is
-// refused without the person's fresh activation. A frame the guarded one makes (of its own origin) is
-// guarded as soon as it is reached, before the engine would run this script in it.
-const char kSource[] = R"JS((function () {
-  'use strict';
-  var crossOrigin;
-  try { crossOrigin = window.top.location.origin !== window.location.origin; } catch (e) { crossOrigin = true; }
-  if (!crossOrigin || window.top === window) return;
-  var MARK = '__enginePopupGuard';
+// An announcement covers the one call it is made around; should its end never arrive, it lapses.
+constexpr qint64 kAnnouncementMs = 1000;
 
-  function fresh(win) {
-    try { return !!(win.navigator.userActivation && win.navigator.userActivation.isActive); } catch (e) { return false; }
-  }
-  function opensWindow(target) {
-    if (!target) return false;
-    target = String(target).toLowerCase();
-    return target !== '_self' && target !== '_parent' && target !== '_top';
-  }
-  function targetOf(element) {
-    if (!element) return '';
-    var base = element.ownerDocument && element.ownerDocument.querySelector('base[target]');
-    return element.getAttribute('target') || (base ? base.getAttribute('target') : '') || '';
-  }
-  function linkOf(node) {
-    while (node && node.nodeType === 1) {
-      var tag = node.tagName;
-      if ((tag === 'A' || tag === 'AREA') && node.hasAttribute('href')) return node;
-      node = node.parentNode;
-    }
-    return null;
-  }
+QString NewToken() {
+  quint64 words[2];
+  QRandomGenerator::system()->fillRange(words);
+  return QStringLiteral("engine-window-") + QString::number(words[0], 36) + QString::number(words[1], 36);
+}
 
-  function guard(win) {
-    try {
-      if (!win || win[MARK]) return;
-      Object.defineProperty(win, MARK, {value: true});
-    } catch (e) { return; }
-    var open_ = win.open;
-    // Left replaceable, as the print hook wraps it too: what matters is that the page never holds the original.
-    Object.defineProperty(win, 'open', {configurable: true, writable: true, value: function open() {
-      if (!fresh(win)) {
-        win.console.warn('A window opened without a click was blocked.');
-        return null;
-      }
-      return open_.apply(this, arguments);
-    }});
-
-    // Links in the document: the click reaches the window's capture phase before any handler of the page's.
-    win.addEventListener('click', function (event) {
-      var link = linkOf(event.target);
-      if (link && opensWindow(targetOf(link)) && !fresh(win)) event.preventDefault();
-    }, true);
-
-    // Links and forms outside the document never reach the window: their own methods are guarded.
-    var proto = win.HTMLElement && win.HTMLElement.prototype;
-    var click = proto && proto.click;
-    if (click) {
-      Object.defineProperty(proto, 'click', {configurable: true, writable: true, value: function () {
-        var link = linkOf(this);
-        if (link && opensWindow(targetOf(link)) && !fresh(win)) return;
-        return click.apply(this, arguments);
-      }});
-    }
-    var dispatch = win.EventTarget && win.EventTarget.prototype.dispatchEvent;
-    if (dispatch) {
-      Object.defineProperty(win.EventTarget.prototype, 'dispatchEvent', {configurable: true, writable: true,
-        value: function (event) {
-          if (event && event.type === 'click' && this && this.nodeType === 1) {
-            var link = linkOf(this);
-            if (link && opensWindow(targetOf(link)) && !fresh(win)) return false;
-          }
-          return dispatch.apply(this, arguments);
-        }});
-    }
-    var formProto = win.HTMLFormElement && win.HTMLFormElement.prototype;
-    ['submit', 'requestSubmit'].forEach(function (name) {
-      var method = formProto && formProto[name];
-      if (!method) return;
-      Object.defineProperty(formProto, name, {configurable: true, writable: true, value: function () {
-        if (opensWindow(targetOf(this)) && !fresh(win)) return;
-        return method.apply(this, arguments);
-      }});
-    });
-    win.addEventListener('submit', function (event) {
-      if (event.target && opensWindow(targetOf(event.target)) && !fresh(win)) event.preventDefault();
-    }, true);
-
-    // A frame of this one's making, reached before the engine has run this script in it.
-    ['HTMLIFrameElement', 'HTMLFrameElement'].forEach(function (type) {
-      var frameProto = win[type] && win[type].prototype;
-      if (!frameProto) return;
-      ['contentWindow', 'contentDocument'].forEach(function (property) {
-        var descriptor = Object.getOwnPropertyDescriptor(frameProto, property);
-        if (!descriptor || !descriptor.get) return;
-        Object.defineProperty(frameProto, property, {configurable: true, enumerable: descriptor.enumerable,
-          get: function () {
-            var result = descriptor.get.call(this);
-            var childWindow = property === 'contentWindow' ? result : (result && result.defaultView);
-            if (childWindow) guard(childWindow);
-            return result;
-          }});
-      });
-    });
-  }
-
-  guard(window);
-})();)JS";
+QString Source(const QString& token) {
+  QFile file(QStringLiteral(":/engine/scripts/browser/popup_guard.js"));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll()) + QStringLiteral("('%1');").arg(token);
+}
 
 }  // namespace
 
-void GuardPopups(QWebEnginePage& page) {
+PopupGuard::PopupGuard() : token_(NewToken()) {}
+
+void PopupGuard::Equip(QWebEnginePage& page) const {
   QWebEngineScript guard;
   guard.setName(QStringLiteral("popup-guard"));
   guard.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  guard.setWorldId(QWebEngineScript::MainWorld);  // the frame's own window.open is what it calls
-  guard.setRunsOnSubFrames(true);
-  guard.setSourceCode(QString::fromUtf8(kSource));
+  guard.setWorldId(QWebEngineScript::MainWorld);  // the top page's own window.open is what it announces
+  guard.setRunsOnSubFrames(false);
+  guard.setSourceCode(Source(token_));
   page.scripts().insert(guard);
+}
+
+bool PopupGuard::TakeMessage(const QString& message) {
+  if (!message.startsWith(token_)) return false;
+  const QStringView word = QStringView(message).mid(token_.size());
+  if (word == u" window") {
+    announced_ = true;
+    since_.start();
+  } else if (word == u" done") {
+    announced_ = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PopupGuard::Allows(bool userInitiated) {
+  if (userInitiated) return true;
+  const bool allowed = announced_ && since_.isValid() && since_.elapsed() < kAnnouncementMs;
+  announced_ = false;
+  return allowed;
 }
 
 }  // namespace engine

@@ -1,14 +1,31 @@
-// Chromium's popup blocker, for frames of another origin than the page's own: such a frame opens a window
-// only while a click or key of the person's in that frame is fresh. The engine tells whether a popup came
-// with a gesture but not from which frame, so the rule runs in the frames themselves.
+// Chromium's popup blocker, decided in the browser process: a window asked for without the person's
+// gesture opens only when the page's top frame announced it (its own script asked). The engine says
+// whether a request came with a gesture, not which frame made it; a frame of another site, or a fresh
+// frame it made, never holds the top frame's token.
 #pragma once
 
-#include <QWebEnginePage>
+#include <QElapsedTimer>
+#include <QString>
+
+class QWebEnginePage;
 
 namespace engine {
 
-// Gives every frame |page| loads the guard, run before the frame's own scripts; it acts only in a frame
-// whose origin is not the top page's.
-void GuardPopups(QWebEnginePage& page);
+class PopupGuard {
+ public:
+  PopupGuard();
+
+  // Gives |page|'s top frame its announcer, run before the page's own scripts.
+  void Equip(QWebEnginePage& page) const;
+  // True when |message| was the announcer's, which the page's log never sees.
+  bool TakeMessage(const QString& message);
+  // Whether a window request may open; a request without a gesture uses up the announcement.
+  bool Allows(bool userInitiated);
+
+ private:
+  QString token_;
+  bool announced_ = false;
+  QElapsedTimer since_;
+};
 
 }  // namespace engine
