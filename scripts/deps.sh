@@ -6,10 +6,10 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-translations-l10n
   libqt6webenginecore6-bin
-  libx11-dev libxcb1-dev libgl-dev libcups2-dev qt6-pdf-dev
+  libx11-dev libxcb1-dev libgl-dev libcups2-dev qt6-pdf-dev libqpdf-dev
   libgtest-dev libgmock-dev
   xvfb xauth openbox wmctrl xdotool x11-utils x11-apps procps
-  fonts-noto-cjk imagemagick python3 poppler-utils dbus-daemon at-spi2-core python3-pyatspi python3-dbus
+  fonts-noto-cjk fonts-wqy-zenhei imagemagick python3 poppler-utils dbus-daemon at-spi2-core python3-pyatspi python3-dbus
   desktop-file-utils appstream dpkg-dev
   cups printer-driver-cups-pdf zbar-tools util-linux node-qrcode-generator
 )

@@ -44,4 +44,11 @@ QStringList PrivatePrintService::Printed() const {
   return printed;
 }
 
+QStringList PrivatePrintService::Received() const {
+  QStringList received;
+  const QFileInfoList files = QDir(dir_.filePath("cups/spool")).entryInfoList({"d*"}, QDir::Files, QDir::Name);
+  for (const QFileInfo& file : files) received << file.absoluteFilePath();
+  return received;
+}
+
 }  // namespace live

@@ -21,6 +21,8 @@ class PrivatePrintService {
   QString Why() const { return why_; }
   // The PDFs the queues have written so far, oldest first, once no job is under way (none before).
   QStringList Printed() const;
+  // The documents jobs handed to the service, as it received them, oldest first.
+  QStringList Received() const;
 
  private:
   QTemporaryDir dir_;

@@ -5,6 +5,8 @@
 #include <cups/cups.h>
 #include <memory>
 
+#include "engine/qt/printing/invisible_text.h"
+
 namespace engine {
 
 namespace {
@@ -75,8 +77,10 @@ QueueOptions OptionsFor(const QueueJob& job, const QString& media) {
 }
 
 QString SendToQueue(const QueueJob& job, const QByteArray& pdf) {
+  // The print service would turn pages with the engine's hidden bold text into pictures.
+  const QByteArray sent = WithoutTransparentText(pdf);
   QTemporaryFile file;
-  if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) return file.errorString();
+  if (!file.open() || file.write(sent) != sent.size() || !file.flush()) return file.errorString();
   OptionsFree options;
   for (const auto& [name, value] : OptionsFor(job, MediaFor(job.printer, job.pagePoints)))
     options.count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), options.count, &options.options);
