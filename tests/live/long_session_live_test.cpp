@@ -2,6 +2,7 @@
 #include <QAccessibleObject>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -50,10 +51,13 @@ TEST(LongSessionLive, ADayOfLoadsKeepsItsMemory) {
   OpenMainWindow();
   EXPECT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")))
       << "the start-up question started the accessibility bus";
+  // One bound for the whole day, inside the test's own limit: the loads take a small part of it.
+  QDeadlineTimer day(165000);
   Load(MainImpl(), "/demo/loads.html?stop=300");
-  ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?load=40"); }, 120000));
+  ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?load=40"); }, static_cast<int>(day.remainingTime())));
   const qint64 early = OwnPssKib();
-  ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?load=300"); }, 170000)) << Requests().last().toStdString();
+  ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?load=300"); }, static_cast<int>(day.remainingTime())))
+      << Requests().last().toStdString();
   const qint64 late = OwnPssKib();
   ASSERT_GT(early, 0);
   EXPECT_LE(late, early * 3 / 2) << "PSS " << early << " KiB at load 40, " << late << " KiB at load 300";

@@ -2,11 +2,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/browser/main_frame.h"
+#include "engine/qt/browser/popup_geometry.h"
 #include "engine/qt/browser/popup_window.h"
 #include "engine/qt/printing/print_service.h"
 #include "engine/qt/runtime/runtime.h"
@@ -56,25 +56,6 @@ void BrowserImpl::Attach(BrowserView* view, BrowserPage* page, PopupWindow* popu
   viewHandle_ = AdoptWidget(view);
   CefRefPtr<BrowserImpl> self(this);
   QObject::connect(view, &QObject::destroyed, [self] { self->OnViewDestroyed(); });
-}
-
-// The popup's client area where the window information puts it, kept on the screen.
-QRect PopupGeometry(const CefWindowInfo& info, QSize fallbackSize, const QRect& screen) {
-  const auto given = [](int value) { return value != CW_USEDEFAULT; };
-  QSize size(given(info.width) && info.width > 0 ? info.width : fallbackSize.width(),
-             given(info.height) && info.height > 0 ? info.height : fallbackSize.height());
-  if (!screen.isEmpty()) size = size.boundedTo(screen.size());
-  QRect geometry(QPoint(), size);
-  if (given(info.x) && given(info.y)) {
-    geometry.moveTopLeft(QPoint(info.x, info.y));
-    if (!screen.isEmpty()) {
-      geometry.moveLeft(std::clamp(geometry.left(), screen.left(), screen.right() + 1 - geometry.width()));
-      geometry.moveTop(std::clamp(geometry.top(), screen.top(), screen.bottom() + 1 - geometry.height()));
-    }
-  } else {
-    geometry.moveTopLeft(QPoint(CW_USEDEFAULT, CW_USEDEFAULT));
-  }
-  return geometry;
 }
 
 CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info,

@@ -26,7 +26,7 @@ class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
  public:
   explicit BrowserView(QWidget* parent);
   void SetBrowser(BrowserImpl* browser) { browser_ = browser; }
-  BrowserImpl* Browser() const { return browser_; }
+  BrowserImpl* Browser() const { return browser_.get(); }
   // The page's element fills the window, or the window returns to how it was.
   void SetFullScreen(bool on);
   // Takes up the engine's widget for keys and focus; it is replaced after a renderer dies.
@@ -44,11 +44,12 @@ class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
  private:
   void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
   // KeyFilter::Delegate
-  BrowserImpl* FilteredBrowser() override { return browser_; }
+  BrowserImpl* FilteredBrowser() override { return browser_.get(); }
   bool InFullScreen() override { return stateBeforeFullScreen_.has_value(); }
   void PrintKeyLeftAlone() override { emit PrintKeyPressed(); }
 
-  BrowserImpl* browser_ = nullptr;  // the browser owns the page that outlives this view
+  // Held for the view's whole life: whatever the view hears (a key, a drag, a menu) reaches a browser.
+  CefRefPtr<BrowserImpl> browser_;
   QPointer<QWidget> watchedProxy_;
   bool hadProxy_ = false;
   std::optional<Qt::WindowStates> stateBeforeFullScreen_;

@@ -23,7 +23,7 @@ class KeyFilter : public QObject {
   class Delegate {
    public:
     virtual ~Delegate() = default;
-    virtual BrowserImpl* FilteredBrowser() = 0;  // null once the browser has gone
+    virtual BrowserImpl* FilteredBrowser() = 0;  // the view's browser, alive as long as the view
     virtual bool InFullScreen() = 0;
     // The print key the page and the client left alone: a PDF the browser shows prints, as in its viewer.
     virtual void PrintKeyLeftAlone() = 0;
