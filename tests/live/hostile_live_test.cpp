@@ -126,8 +126,7 @@ TEST(HostileLive, AnAdOpensNoWindowWithoutAClickInIt) {
            "var f = document.createElement('form'); f.action = '/demo/popup.html'; f.target = 'merchant-form';"
            "f.innerHTML = '<input name=from value=merchant-form>'; document.body.appendChild(f); f.submit(); 1");
   const QStringList merchant{"from=merchant", "from=merchant-form", "from=merchant-link"};
-  ASSERT_TRUE(WaitFor([&] { return PopupAddresses().size() >= 3; })) << PopupAddresses().join(", ").toStdString();
-  EXPECT_EQ(PopupAddresses(), merchant) << PopupAddresses().join(", ").toStdString();
+  ASSERT_TRUE(WaitFor([&] { return PopupAddresses() == merchant; })) << PopupAddresses().join(", ").toStdString();
   // A person's click in the ad is a gesture of the ad's own.
   QTest::mouseClick(main->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(main, "#ad") - QPoint(120, 20));
   EXPECT_TRUE(WaitFor([&] { return PopupAddresses() == QStringList{"from=ad-click"} + merchant; }))
