@@ -1,0 +1,84 @@
+// Jobs are followed to the paper: a queue that holds a job is told once, the job's end is told, and a
+// print service that never answers holds up nothing.
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryFile>
+#include <cups/cups.h>
+
+#include "engine/qt/printing/job_follower.h"
+#include "live_support.h"
+#include "private_print_service.h"
+
+using namespace live;
+
+namespace {
+
+QString SmallPdf(QTemporaryFile& file) {
+  file.open();
+  QPdfWriter writer(file.fileName());
+  QPainter painter(&writer);
+  painter.drawText(100, 100, QStringLiteral("LABEL-7788"));
+  return file.fileName();
+}
+
+bool RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+TEST(PrintFollowLive, AHeldJobIsToldOnceAndItsEndWhenTheQueueComesBack) {
+  PrivatePrintService service;
+  ASSERT_TRUE(service.Ready()) << service.Why().toStdString();
+  ASSERT_TRUE(RunTool("cupsdisable", {"office"}));
+  QTemporaryFile file;
+  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, "office", SmallPdf(file).toUtf8().constData(), "面单 LABEL-7788", 0, nullptr);
+  ASSERT_GT(id, 0) << cupsLastErrorString();
+
+  engine::JobFollower follower;
+  QList<engine::PrintTrouble> troubles;
+  QList<bool> ends;
+  QObject::connect(&follower, &engine::JobFollower::Troubled, [&](const engine::FollowedJob& job, engine::PrintTrouble t) {
+    EXPECT_EQ(job.id, id);
+    EXPECT_EQ(job.document, QStringLiteral("面单 LABEL-7788"));
+    troubles << t;
+  });
+  QObject::connect(&follower, &engine::JobFollower::Ended, [&](const engine::FollowedJob&, bool printed) { ends << printed; });
+  follower.Follow({QStringLiteral("office"), id, QStringLiteral("面单 LABEL-7788")});
+  ASSERT_TRUE(WaitFor([&] { return !troubles.isEmpty(); }, 60000));
+  EXPECT_EQ(troubles.first(), engine::PrintTrouble::Paused);
+  EXPECT_TRUE(ends.isEmpty());
+
+  ASSERT_TRUE(RunTool("cupsenable", {"office"}));
+  ASSERT_TRUE(WaitFor([&] { return !ends.isEmpty(); }, 120000));
+  EXPECT_EQ(ends, QList<bool>{true});
+  // Asked at every turn while the queue was paused, the follower told it once.
+  EXPECT_EQ(troubles.size(), 1);
+  EXPECT_EQ(service.Printed().size(), 1);
+}
+
+TEST(PrintFollowLive, AServiceThatNeverAnswersHoldsUpNothing) {
+  QTcpServer silent;  // takes connections and never says a word
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  cupsSetServer(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()).toUtf8().constData());
+  QElapsedTimer clock;
+  clock.start();
+  {
+    engine::JobFollower follower;
+    follower.Follow({QStringLiteral("office"), 1, QStringLiteral("orders")});
+    // The window's thread stays free while the follower waits on the service.
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    tick.start(100);
+    EXPECT_TRUE(WaitFor([&] { return turns >= 30; }, 60000));
+  }
+  // Gone within a moment of being let go, though the service still has not answered.
+  EXPECT_LT(clock.elapsed(), 30000);
+  cupsSetServer(nullptr);
+}
+
+}  // namespace
