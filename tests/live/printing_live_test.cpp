@@ -1,6 +1,6 @@
 #include <QApplication>
 #include <QFile>
-#include <QPrintDialog>
+#include <QDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -71,8 +71,8 @@ TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = w->findChild<QPrintDialog*>();
-      if (!dialog || !w->isVisible() || !whileOpen.isEmpty()) continue;
+      auto* dialog = qobject_cast<QDialog*>(w);
+      if (!dialog || dialog->objectName() != "print-dialog" || !w->isVisible() || !whileOpen.isEmpty()) continue;
       whileOpen = "asking";
       main->Page()->runJavaScript("printEvents.join()", [&, dialog](const QVariant& events) {
         whileOpen = events.toString();
