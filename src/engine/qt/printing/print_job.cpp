@@ -82,6 +82,16 @@ QPageLayout LayoutFor(const QSizeF& points) {
   return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, FirstLayout().margins());
 }
 
+// The page's title where it has one: the engine calls an untitled page by its address.
+QString ReadableTitle(const QWebEnginePage& page) {
+  const QString title = page.title().trimmed();
+  const QUrl asAddress(title);
+  if (title.isEmpty() || title == page.url().toString() || title == page.url().toDisplayString() ||
+      (asAddress.isValid() && !asAddress.scheme().isEmpty() && !title.contains(QLatin1Char(' '))))
+    return QString();
+  return title;
+}
+
 }  // namespace
 
 PrintJob::PrintJob(Start start)
@@ -192,6 +202,9 @@ void PrintJob::Ask() {
   if (!asker_ || asker_->IsClosed()) return Finish();
   pagePoints_ = FirstPagePoints(document_);
   if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
+  // A frame or PDF without a title of its own (a print library's frame, a generated PDF) is named after
+  // the page of the window it prints from, which says what it is.
+  if (title_.trimmed().isEmpty() && asker_->WebPage()) title_ = ReadableTitle(*asker_->WebPage());
   QWidget* over = asker_->View();
   bool accepted = false;
   {
@@ -212,7 +225,6 @@ void PrintJob::Ask() {
   asked_ = true;
   answered_.Give(accepted);
   if (!accepted) return Finish();
-  memory_->Printed(pagePoints_, choices_.printer, choices_.filePath);
   AfterAnswer();
 }
 
@@ -229,6 +241,7 @@ void PrintJob::Output() {
   if (choices_.printer.isEmpty()) {
     QSaveFile file(choices_.filePath);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && file.commit();
+    if (written) Remember();
     return Finish(written);
   }
   QueueJob job;
@@ -245,8 +258,14 @@ void PrintJob::Output() {
   errands_.Run<QString>([job, pdf = document_] { return SendToQueue(job, pdf); },
                         [this](QString reason) {
                           if (!reason.isEmpty()) qWarning("print queue: %s", qPrintable(reason));
+                          if (reason.isEmpty()) Remember();
                           Finish(reason.isEmpty());
                         });
+}
+
+void PrintJob::Remember() {
+  // Only where the print went: a folder that could not be written or a printer that refused is not proposed.
+  memory_->Printed(pagePoints_, choices_.printer, choices_.filePath);
 }
 
 void PrintJob::Finish(bool printed) {

@@ -63,6 +63,8 @@ class PrintJob : public QObject {
   void Ask();
   void AfterAnswer();
   void Output();
+  // Proposes this print's printer or folder for the next print of its paper.
+  void Remember();
   // Ends the job once; a print that was asked for but not made or written is reported over the asking window.
   void Finish(bool printed = true);
 
