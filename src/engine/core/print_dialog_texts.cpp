@@ -17,7 +17,7 @@ PrintDialogTexts PrintDialogText(const QLocale& locale) {
           QStringLiteral("File"),      QStringLiteral("Browse…"),   QStringLiteral("Copies"),
           QStringLiteral("Collate"),   QStringLiteral("Pages"),     QStringLiteral("All (for example 1-3, 5)"),
           QStringLiteral("Two-sided"), QStringLiteral("Off"),       QStringLiteral("Long edge"),
-          QStringLiteral("Short edge"), QStringLiteral("Colour"),   QStringLiteral("Colour"),
+          QStringLiteral("Short edge"), QStringLiteral("Colour mode"), QStringLiteral("Colour"),
           QStringLiteral("Black and white"), QStringLiteral("Print"), QStringLiteral("Cancel"),
           QStringLiteral("Looking for printers…"), QStringLiteral("No printers found; Print to File works."),
           QStringLiteral("The print service does not answer; Print to File works.")};
