@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "engine/core/print_paper.h"
+#include "engine/qt/dialogs/dialog_over.h"
 
 namespace engine {
 
@@ -104,8 +105,13 @@ QWidget* PrintDialog::MakeChoices() {
   auto* browse = new QPushButton(texts_.browse, fileRow_);
   browse->setAutoDefault(false);
   connect(browse, &QPushButton::clicked, this, [this] {
-    const QString chosen = QFileDialog::getSaveFileName(this, texts_.file, file_->text(), QStringLiteral("PDF (*.pdf)"));
-    if (!chosen.isEmpty()) file_->setText(chosen);
+    // As the program's other file dialogs: modal over this one, which may not go while it is open.
+    QFileDialog chooser(nullptr, texts_.file);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    chooser.selectFile(file_->text());
+    if (ExecOver(chooser, this) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+      file_->setText(chooser.selectedFiles().first());
   });
   fileLayout->addWidget(file_, 1);
   fileLayout->addWidget(browse);
