@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 #include <QDir>
@@ -203,7 +202,7 @@ void DialogWatcher::Poll() {
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
     QStringList labels;
     for (QAction* a : menu->actions()) labels << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    seen_.push_back({"menu", labels.join('|'), QString()});
+    seen_.push_back({"menu", labels.join('|'), QString(), false, QString(), QString()});
     const QString answer = answers_.takeFirst();
     for (QAction* a : menu->actions()) {
       if (!a->isSeparator() && a->text() == answer) {
@@ -226,7 +225,7 @@ void DialogWatcher::Poll() {
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
       const bool asMarkup = box->textFormat() == Qt::RichText ||
                             (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(box->text()));
-      seen_.push_back({"box", box->text(), box->windowTitle(), asMarkup});
+      seen_.push_back({"box", box->text(), box->windowTitle(), asMarkup, QString(), QString()});
       const QString answer = TakeAnswer(true);
       for (QAbstractButton* b : box->buttons()) {
         if (b->text().remove('&').contains(answer, Qt::CaseInsensitive)) {
@@ -237,15 +236,27 @@ void DialogWatcher::Poll() {
       QTimer::singleShot(0, box, [box] { box->reject(); });
       return;
     }
-    auto* dialog = qobject_cast<QPrintDialog*>(w);
-    if (!dialog) dialog = w->findChild<QPrintDialog*>();
-    if (dialog) {
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->objectName() == "print-dialog") {
+      // Answered once it has heard from the print service (or given up on it), as a person reads the list.
+      if (dialog->property("looking").toBool()) return;
       auto* printers = dialog->findChild<QComboBox*>("printers");
+      // A printer is chosen first, and the dialog read once it has said what it knows of that printer.
+      QString next;
+      for (const QString& answer : answers_)
+        if (next.isEmpty() && !answer.startsWith("box:")) next = answer;
+      if (next.startsWith("printer:") && printers && printers->currentText() != next.mid(8)) {
+        if (printers->findText(next.mid(8)) >= 0) printers->setCurrentIndex(printers->findText(next.mid(8)));
+        return;
+      }
       auto* file = dialog->findChild<QLineEdit*>("filename");
-      auto* paper = w->findChild<QLabel*>("paper");
+      auto* paper = dialog->findChild<QLabel*>("paper");
+      auto* status = dialog->findChild<QLabel*>("status");
+      auto* paperNote = dialog->findChild<QLabel*>("paper-note");
       seen_.push_back({"print", w->windowTitle(),
                        (printers ? printers->currentText() : QString()) + " | " + (file ? file->text() : QString()) +
-                           " | " + (paper ? paper->text() : QString())});
+                           " | " + (paper ? paper->text() : QString()),
+                       false, status && status->isVisible() ? status->text() : QString(),
+                       paperNote && paperNote->isVisible() ? paperNote->text() : QString()});
       const QString answer = TakeAnswer(false);
       QTimer::singleShot(0, dialog, [dialog, answer] {
         auto* printers = dialog->findChild<QComboBox*>("printers");
@@ -256,21 +267,21 @@ void DialogWatcher::Poll() {
           if (printers) printers->setCurrentIndex(printers->findText(answer.mid(8)));
         } else if (answer == "enter") {
           // Enter, where the dialog put the keys.
-          QWidget* window = dialog->window();
-          QWidget* focused = window->focusWidget();
-          QTest::keyClick(focused ? focused : window, Qt::Key_Return);
+          QWidget* focused = dialog->focusWidget();
+          QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
           return;
         } else if (answer != "print") {
           return dialog->reject();
         }
-        QMetaObject::invokeMethod(dialog, "accept");
+        dialog->accept();
       });
       return;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
       const QStringList files = dialog->selectedFiles();
       seen_.push_back({"file", files.isEmpty() ? QString() : files.first(),
-                       dialog->nameFilters().join(";;") + " @ " + dialog->directory().absolutePath()});
+                       dialog->nameFilters().join(";;") + " @ " + dialog->directory().absolutePath(), false,
+                       QString(), QString()});
       const QString answer = TakeAnswer(false);
       QTimer::singleShot(0, dialog, [dialog, answer] {
         if (answer.startsWith("accept:")) {

@@ -87,6 +87,8 @@ class DialogWatcher {
     QString text;  // message, preselected path, or the menu's labels joined by '|'
     QString detail;  // boxes: the title; file dialogs: "FILTER;;FILTER @ FOLDER"; print: "PRINTER | FILE | PAPER"
     bool asMarkup = false;  // boxes: the text is read as markup
+    QString status;     // print: what the dialog says of the print service, when it says anything
+    QString paperNote;  // print: what it says of a paper the printer cannot take
   };
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs

@@ -147,3 +147,30 @@ TEST(PrintQueueLive, LabelsAndSheetsReachTheirQueuesAsTheFileWouldHaveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paper no printer has is not fed as a size of its own: the page goes on the queue's paper, shrunk to
+// fit, and the dialog says so before it prints.
+TEST(PrintQueueLive, APaperTheQueueCannotTakeGoesOnItsOwnPaper) {
+  PrivatePrintService service;
+  ASSERT_TRUE(service.Ready()) << service.Why().toStdString();
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print.html");
+  DialogWatcher watcher({"printer:office"});
+  Js(main, "document.head.insertAdjacentHTML('beforeend', '<style>@page { size: 99999mm }</style>');"
+           "document.body.innerHTML = '<p style=\"font-size: 20000px\">HUGE-0099</p>';"
+           "setTimeout(function () { print(); }, 0); true");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 120000));
+  ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+  EXPECT_EQ(watcher.SeenDialogs()[0].paperNote.toStdString(),
+            "This printer has no 99999 × 99999 mm paper: printed on A4, shrunk to fit.");
+  const QString printed = NthPrinted(service, 1);
+  ASSERT_FALSE(printed.isEmpty()) << "the queue wrote nothing";
+  // One sheet of A4, not 283,465 points of it.
+  EXPECT_TRUE(PageIs(printed, 595, 842)) << PdfPages(printed).first.toStdString();
+  EXPECT_EQ(PdfPages(printed).second, 1);
+}
+
+}  // namespace

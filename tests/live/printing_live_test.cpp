@@ -1,6 +1,6 @@
 #include <QApplication>
 #include <QFile>
-#include <QPrintDialog>
+#include <QDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -71,8 +71,8 @@ TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = w->findChild<QPrintDialog*>();
-      if (!dialog || !w->isVisible() || !whileOpen.isEmpty()) continue;
+      auto* dialog = qobject_cast<QDialog*>(w);
+      if (!dialog || dialog->objectName() != "print-dialog" || !w->isVisible() || !whileOpen.isEmpty()) continue;
       whileOpen = "asking";
       main->Page()->runJavaScript("printEvents.join()", [&, dialog](const QVariant& events) {
         whileOpen = events.toString();
@@ -128,7 +128,28 @@ TEST(PrintingLive, APrintThatCannotBeWrittenIsToldToTheMerchant) {
     EXPECT_EQ(watcher.SeenDialogs()[1].kind.toStdString(), "box");
     EXPECT_TRUE(watcher.SeenDialogs()[1].text.startsWith("Printing failed")) << watcher.SeenDialogs()[1].text.toStdString();
     EXPECT_FALSE(QFile::exists(unwritable));
+    // The folder that could not be written is not proposed again.
+    const QStringList proposed = watcher.SeenDialogs()[0].detail.split(" | ");
+    ASSERT_EQ(proposed.size(), 3);
+    EXPECT_FALSE(proposed[1].contains("no-such-folder")) << proposed[1].toStdString();
   }
+}
+
+// A frame without a title of its own, as print libraries make them, is proposed under its window's page title.
+TEST(PrintingLive, AnUntitledFrameIsNamedAfterItsWindowsPage) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print.html");
+  DialogWatcher watcher({"cancel"});
+  Js(main, "var frame = document.createElement('iframe');"
+           "frame.srcdoc = '<!DOCTYPE html><p>UNTITLED-0077</p>';"
+           "frame.onload = function () { frame.contentWindow.print(); };"
+           "document.body.appendChild(frame); true");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+  const QStringList proposed = watcher.SeenDialogs()[0].detail.split(" | ");
+  ASSERT_EQ(proposed.size(), 3);
+  EXPECT_TRUE(proposed[1].endsWith("/打印.pdf")) << proposed[1].toStdString();
 }
 
 }  // namespace

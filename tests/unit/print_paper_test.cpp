@@ -1,6 +1,7 @@
 // What the print dialog says of a document's paper, and the file it proposes: pure, so tested here.
 #include <gtest/gtest.h>
 
+#include "engine/core/print_dialog_texts.h"
 #include "engine/core/print_paper.h"
 
 namespace {
@@ -45,6 +46,25 @@ TEST(PrintPaper, TheProposedFileIsNamedForThePage) {
       {QString(300, u'订'), QString(66, u'订') + ".pdf"},  // at most 200 bytes, whole characters
   };
   for (const Case& c : cases) EXPECT_EQ(engine::PrintFileName(c.title), c.name) << c.title.toStdString();
+}
+
+// A paper the printer cannot take: what it goes on instead, and whether it is made smaller there.
+TEST(PrintPaper, APaperThePrinterCannotTakeIsSaidWithWhatItGoesOn) {
+  const QLocale english(QLocale::English), chinese(QLocale::Chinese, QLocale::China);
+  struct Case {
+    QString used;
+    bool shrunk;
+    QString english, chinese;
+  } cases[] = {
+      {"A4", true, "This printer has no 2 × 3 m paper: printed on A4, shrunk to fit.",
+       "此打印机没有 2 × 3 m 的纸，将打印在 A4 上，并缩小以适合。"},
+      {"A4", false, "This printer has no 2 × 3 m paper: printed on A4.", "此打印机没有 2 × 3 m 的纸，将打印在 A4 上。"},
+      {"", false, "This printer has no 2 × 3 m paper.", "此打印机没有 2 × 3 m 的纸。"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::OtherPaperText("2 × 3 m", c.used, c.shrunk, english).toStdString(), c.english.toStdString());
+    EXPECT_EQ(engine::OtherPaperText("2 × 3 m", c.used, c.shrunk, chinese).toStdString(), c.chinese.toStdString());
+  }
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 #include "engine/qt/printing/print_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSize>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/core/print_paper.h"
+#include "engine/qt/dialogs/dialog_over.h"
 
 namespace engine {
 
@@ -22,27 +26,40 @@ namespace {
 constexpr int kPreviewWidth = 340;
 constexpr int kPreviewHeight = 460;
 constexpr int kPreviewPages = 20;
+constexpr int kMostCopies = 999;
 
-void ProposePaper(QPrinter& printer, const QSizeF& points) {
-  if (points.isEmpty()) return;
-  const bool landscape = points.width() > points.height();
-  const QPageSize size(landscape ? points.transposed() : points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-  printer.setPageSize(size);
-  printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+bool ValidPages(const QString& pages) {
+  static const QRegularExpression kPages(QStringLiteral(R"(^\s*(\d+\s*(-\s*\d+\s*)?)(,\s*\d+\s*(-\s*\d+\s*)?)*$)"));
+  return pages.trimmed().isEmpty() || kPages.match(pages).hasMatch();
 }
 
 }  // namespace
 
-PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintProposal& proposal) {
-  if (proposal.toFile) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(proposal.filePath);
-  } else if (!proposal.printer.isEmpty()) {
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(proposal.printer);
-  }
-  ProposePaper(printer, proposal.pagePoints);
+PrintDialog::PrintDialog(const QByteArray& pdf, const PrintProposal& proposal)
+    : texts_(PrintDialogText(QLocale())), proposal_(proposal) {
+  setObjectName(QStringLiteral("print-dialog"));
+  setWindowTitle(texts_.title);
+  auto* left = new QVBoxLayout;
+  paper_ = new QLabel(PaperText(proposal.pagePoints, QLocale()), this);
+  paper_->setObjectName(QStringLiteral("paper"));
+  paper_->setAlignment(Qt::AlignCenter);
+  paperNote_ = new QLabel(this);
+  paperNote_->setObjectName(QStringLiteral("paper-note"));
+  paperNote_->setWordWrap(true);
+  paperNote_->setAlignment(Qt::AlignCenter);
+  paperNote_->hide();
+  left->addWidget(paper_);
+  left->addWidget(paperNote_);
+  left->addWidget(MakePreview(pdf), 1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left);
+  layout->addWidget(MakeChoices(), 1, Qt::AlignTop);
+  // The keys start among the choices, on the printer.
+  printers_->setFocus();
+  ListPrinters();
+}
 
+QWidget* PrintDialog::MakePreview(const QByteArray& pdf) {
   // The first pages as they will print, drawn once: enough to see the label before the stock is used. The
   // document and its file are gone once they are drawn.
   QTemporaryFile pdfFile;
@@ -63,59 +80,178 @@ PrintDialog::PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintPr
   preview->setWidget(pages);
   preview->setAlignment(Qt::AlignHCenter);
   preview->setMinimumSize(kPreviewWidth, kPreviewHeight);
-  auto* paper = new QLabel(PaperText(proposal.pagePoints, QLocale()), this);
-  paper->setObjectName(QStringLiteral("paper"));
-  paper->setAlignment(Qt::AlignCenter);
+  return preview;
+}
 
-  choices_ = new QPrintDialog(&printer, this);
-  // Shown inside this dialog: its answer is this dialog's.
-  choices_->setWindowFlags(Qt::Widget);
-  connect(choices_, &QDialog::accepted, this, &QDialog::accept);
-  connect(choices_, &QDialog::rejected, this, &QDialog::reject);
-  // The proposal stands in Print to File's own field too, for a person who switches to it.
-  if (auto* file = choices_->findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(proposal.filePath);
+QWidget* PrintDialog::MakeChoices() {
+  auto* choices = new QWidget(this);
+  auto* form = new QFormLayout;
+  printers_ = new QComboBox(choices);
+  printers_->setObjectName(QStringLiteral("printers"));
+  printers_->addItem(texts_.toFile, QString());
+  // A printer this size went to before is there at once: Enter prints to it before the list has come.
+  if (!proposal_.toFile && !proposal_.printer.isEmpty()) {
+    printers_->insertItem(0, proposal_.printer, proposal_.printer);
+    printers_->setCurrentIndex(0);
+  }
+  form->addRow(texts_.printer, printers_);
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(paper);
-  left->addWidget(preview, 1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addWidget(choices_, 1, Qt::AlignTop);
-  setWindowTitle(choices_->windowTitle());
-  // Enter prints, as it does in the system's dialog on its own: no other of its buttons takes it here. A
-  // drop-down or a focused button still takes its own Enter first.
-  choices_->installEventFilter(this);
-  // The system's dialog learns its printers only as it shows, and then grows to fit them.
-  QTimer::singleShot(0, this, [this] {
-    // The keys start among the choices, on the printer.
-    if (auto* printers = choices_->findChild<QWidget*>(QStringLiteral("printers"))) printers->setFocus();
-    const QSize grown = size().expandedTo(sizeHint());
-    const QPoint centre = geometry().center();
-    resize(grown);
-    move(pos() + centre - geometry().center());
+  fileRow_ = new QWidget(choices);
+  auto* fileLayout = new QHBoxLayout(fileRow_);
+  fileLayout->setContentsMargins(0, 0, 0, 0);
+  file_ = new QLineEdit(proposal_.filePath, fileRow_);
+  file_->setObjectName(QStringLiteral("filename"));
+  file_->setMinimumWidth(280);
+  auto* browse = new QPushButton(texts_.browse, fileRow_);
+  browse->setAutoDefault(false);
+  connect(browse, &QPushButton::clicked, this, [this] {
+    // As the program's other file dialogs: modal over this one, which may not go while it is open.
+    QFileDialog chooser(nullptr, texts_.file);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    chooser.selectFile(file_->text());
+    if (ExecOver(chooser, this) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+      file_->setText(chooser.selectedFiles().first());
   });
+  fileLayout->addWidget(file_, 1);
+  fileLayout->addWidget(browse);
+  form->addRow(texts_.file, fileRow_);
+
+  auto* copiesRow = new QHBoxLayout;
+  copies_ = new QSpinBox(choices);
+  copies_->setObjectName(QStringLiteral("copies"));
+  copies_->setRange(1, kMostCopies);
+  collate_ = new QCheckBox(texts_.collate, choices);
+  collate_->setChecked(true);
+  copiesRow->addWidget(copies_);
+  copiesRow->addWidget(collate_);
+  copiesRow->addStretch(1);
+  form->addRow(texts_.copies, copiesRow);
+
+  pages_ = new QLineEdit(choices);
+  pages_->setObjectName(QStringLiteral("pages"));
+  pages_->setPlaceholderText(texts_.allPages);
+  form->addRow(texts_.pages, pages_);
+
+  sides_ = new QComboBox(choices);
+  sides_->addItem(texts_.oneSided, QStringLiteral("one-sided"));
+  sides_->addItem(texts_.longEdge, QStringLiteral("two-sided-long-edge"));
+  sides_->addItem(texts_.shortEdge, QStringLiteral("two-sided-short-edge"));
+  form->addRow(texts_.twoSided, sides_);
+  colour_ = new QComboBox(choices);
+  colour_->addItem(texts_.inColour);
+  colour_->addItem(texts_.blackAndWhite);
+  form->addRow(texts_.colour, colour_);
+
+  status_ = new QLabel(texts_.looking, choices);
+  status_->setObjectName(QStringLiteral("status"));
+  status_->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(choices);
+  QPushButton* print = buttons->addButton(texts_.print, QDialogButtonBox::AcceptRole);
+  buttons->addButton(texts_.cancel, QDialogButtonBox::RejectRole);
+  // Enter, wherever it was left alone, prints.
+  print->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &PrintDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* column = new QVBoxLayout(choices);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(form);
+  column->addWidget(status_);
+  column->addStretch(1);
+  column->addWidget(buttons);
+  connect(printers_, qOverload<int>(&QComboBox::activated), this, [this] { printerTouched_ = true; });
+  connect(printers_, qOverload<int>(&QComboBox::currentIndexChanged), this, &PrintDialog::PrinterChosen);
+  PrinterChosen();
+  return choices;
 }
 
-}  // namespace engine
-
-namespace engine {
-
-bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != choices_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-  return PrintOnEnter(*static_cast<QKeyEvent*>(event));
+void PrintDialog::ListPrinters() {
+  listing_ = true;
+  ShowLooking();
+  errands_.Run<QueueList>(&ListQueues, [this](QueueList list) { ShowPrinters(list); });
 }
 
-void PrintDialog::keyPressEvent(QKeyEvent* event) {
-  if (!PrintOnEnter(*event)) QDialog::keyPressEvent(event);
+void PrintDialog::ShowLooking() {
+  // Read by whoever answers the dialog for the person: the dialog still waits on the print service.
+  setProperty("looking", listing_ || paperAnswered_ != paperAsked_);
 }
 
-bool PrintDialog::PrintOnEnter(const QKeyEvent& key) {
-  if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
-      (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-    return false;
-  if (auto* buttons = choices_->findChild<QDialogButtonBox*>())
-    if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) print->click();
-  return true;
+void PrintDialog::ShowPrinters(const QueueList& list) {
+  listing_ = false;
+  ShowLooking();
+  status_->setText(list.state == ServiceState::kSilent ? texts_.silent
+                   : list.names.isEmpty()              ? texts_.noPrinters
+                                                       : QString());
+  status_->setVisible(!status_->text().isEmpty());
+  const QString current = printers_->currentData().toString();
+  const QSignalBlocker quiet(printers_);
+  // The printers in the service's order, Print to File last; one proposed but no longer there stays.
+  int at = 0;
+  for (const QString& name : list.names) {
+    if (const int shown = printers_->findData(name); shown >= 0) printers_->removeItem(shown);
+    printers_->insertItem(at++, name, name);
+  }
+  QString wanted = current;
+  if (!printerTouched_ && proposal_.printer.isEmpty() && !proposal_.toFile && !list.defaultName.isEmpty())
+    wanted = list.defaultName;
+  printers_->setCurrentIndex(std::max(0, printers_->findData(wanted)));
+  PrinterChosen();
+}
+
+void PrintDialog::PrinterChosen() {
+  const QString printer = printers_->currentData().toString();
+  const bool toFile = printer.isEmpty();
+  fileRow_->setEnabled(toFile);
+  sides_->setEnabled(!toFile);
+  colour_->setEnabled(!toFile);
+  paperNote_->hide();
+  const int asked = ++paperAsked_;
+  if (toFile || proposal_.pagePoints.isEmpty()) {
+    paperAnswered_ = asked;
+    return ShowLooking();
+  }
+  ShowLooking();
+  const QSizeF points = proposal_.pagePoints;
+  errands_.Run<QueuePaper>([printer, points] { return PaperIn(printer, points); },
+                           [this, asked](QueuePaper paper) {
+                             if (asked != paperAsked_) return;
+                             paperAnswered_ = asked;
+                             ShowLooking();
+                             ShowPaper(paper);
+                           });
+}
+
+void PrintDialog::ShowPaper(const QueuePaper& paper) {
+  if (paper.state == ServiceState::kSilent) {
+    status_->setText(texts_.silent);
+    status_->show();
+  }
+  if (paper.state != ServiceState::kAnswered || !paper.media.isEmpty()) return;
+  const QSizeF own = proposal_.pagePoints;
+  const QSizeF used = paper.usedPoints;
+  const bool shrunk = !used.isEmpty() && (own.width() > used.width() + 1 || own.height() > used.height() + 1);
+  paperNote_->setText(OtherPaperText(PaperText(own, QLocale()), used.isEmpty() ? QString() : PaperText(used, QLocale()),
+                                     shrunk, QLocale()));
+  paperNote_->show();
+}
+
+PrintChoices PrintDialog::Choices() const {
+  PrintChoices choices;
+  choices.printer = printers_->currentData().toString();
+  choices.filePath = file_->text();
+  choices.copies = copies_->value();
+  choices.collate = collate_->isChecked();
+  choices.sides = sides_->currentData().toString();
+  choices.colour = colour_->currentIndex() == 0;
+  choices.pages = pages_->text().simplified().remove(QLatin1Char(' '));
+  return choices;
+}
+
+void PrintDialog::accept() {
+  if (!ValidPages(pages_->text())) return pages_->setFocus();
+  if (printers_->currentData().toString().isEmpty() && file_->text().trimmed().isEmpty()) return file_->setFocus();
+  QDialog::accept();
 }
 
 }  // namespace engine

@@ -1,11 +1,21 @@
-// The print dialog: the system's choices (printer, copies, pages) beside a preview of the pages as they will
-// print and the paper they are on.
+// The print dialog: the choices (printer or file, copies, pages, sides, colour) beside a preview of the
+// pages as they will print and the paper they are on. It opens at once: the printers come from the print
+// service on a thread of their own and fill the list as they arrive; Print to File needs none of them.
 #pragma once
 
 #include <QDialog>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QSizeF>
+#include <QString>
 
+#include "engine/core/print_dialog_texts.h"
+#include "engine/qt/printing/print_errands.h"
+#include "engine/qt/printing/print_queue.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
 
 namespace engine {
 
@@ -16,20 +26,52 @@ struct PrintProposal {
   QString filePath;     // what Print to File proposes
 };
 
+// The person's answer.
+struct PrintChoices {
+  QString printer;  // empty for Print to File
+  QString filePath;
+  int copies = 1;
+  bool collate = true;
+  QString sides = QStringLiteral("one-sided");  // IPP's names
+  bool colour = true;
+  QString pages;  // "1-3,5"; empty for all
+};
+
 class PrintDialog : public QDialog {
  public:
-  // Sets |printer| up as proposed; the person's answer is in it once the dialog is accepted.
-  PrintDialog(QPrinter& printer, const QByteArray& pdf, const PrintProposal& proposal);
+  PrintDialog(const QByteArray& pdf, const PrintProposal& proposal);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  // What was chosen; read once the dialog is accepted.
+  PrintChoices Choices() const;
+  void accept() override;
 
  private:
-  // Enter, wherever it was left alone, prints.
-  bool PrintOnEnter(const QKeyEvent& key);
+  QWidget* MakePreview(const QByteArray& pdf);
+  QWidget* MakeChoices();
+  void ListPrinters();
+  void ShowLooking();
+  void ShowPrinters(const QueueList& list);
+  void ShowPaper(const QueuePaper& paper);
+  void PrinterChosen();
 
-  QPrintDialog* choices_;  // a child: the system's own dialog, shown inside this one
+  const PrintDialogTexts texts_;
+  const PrintProposal proposal_;
+  QLabel* paper_ = nullptr;
+  QLabel* paperNote_ = nullptr;
+  QLabel* status_ = nullptr;
+  QComboBox* printers_ = nullptr;
+  QLineEdit* file_ = nullptr;
+  QWidget* fileRow_ = nullptr;
+  QSpinBox* copies_ = nullptr;
+  QCheckBox* collate_ = nullptr;
+  QLineEdit* pages_ = nullptr;
+  QComboBox* sides_ = nullptr;
+  QComboBox* colour_ = nullptr;
+  bool printerTouched_ = false;  // the person chose; a late list does not move the choice
+  bool listing_ = false;
+  int paperAsked_ = 0;  // answers about an earlier printer's paper are dropped
+  int paperAnswered_ = 0;
+  PrintErrands errands_{this};   // last: answers stop before the widgets go
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <QPdfDocument>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -58,24 +57,39 @@ QSizeF FirstPagePoints(const QByteArray& pdf) {
   return document.pagePointSize(0);
 }
 
-QString Sides(QPrinter::DuplexMode duplex) {
-  switch (duplex) {
-    case QPrinter::DuplexLongSide: return QStringLiteral("two-sided-long-edge");
-    case QPrinter::DuplexShortSide: return QStringLiteral("two-sided-short-edge");
-    default: return QStringLiteral("one-sided");
+// "1-3,5" as the engine takes it; empty for all pages.
+QPageRanges RangesOf(const QString& text) {
+  QPageRanges ranges;
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList ends = part.split(QLatin1Char('-'));
+    const int from = ends.first().toInt();
+    const int to = ends.last().toInt();
+    if (from > 0 && to > 0) ranges.addRange(std::min(from, to), std::max(from, to));
   }
+  return ranges;
 }
 
-QString RangesText(const QPageRanges& ranges) {
-  QStringList parts;
-  for (const QPageRanges::Range& range : ranges.toRangeList())
-    parts << (range.from == range.to ? QString::number(range.from) : QStringLiteral("%1-%2").arg(range.from).arg(range.to));
-  return parts.join(QLatin1Char(','));
+// The paper a page without a size of its own is made on before the person has chosen: A4, as Print to
+// File has always made it.
+QPageLayout FirstLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
 }
 
-bool SamePaper(const QPageLayout& layout, const QSizeF& points) {
-  const QSizeF chosen = layout.fullRectPoints().size();
-  return qAbs(chosen.width() - points.width()) < 2 && qAbs(chosen.height() - points.height()) < 2;
+// The document's own paper, for making it again with some of its pages.
+QPageLayout LayoutFor(const QSizeF& points) {
+  const bool landscape = points.width() > points.height();
+  const QPageSize size(landscape ? points.transposed() : points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, FirstLayout().margins());
+}
+
+// The page's title where it has one: the engine calls an untitled page by its address.
+QString ReadableTitle(const QWebEnginePage& page) {
+  const QString title = page.title().trimmed();
+  const QUrl asAddress(title);
+  if (title.isEmpty() || title == page.url().toString() || title == page.url().toDisplayString() ||
+      (asAddress.isValid() && !asAddress.scheme().isEmpty() && !title.contains(QLatin1Char(' '))))
+    return QString();
+  return title;
 }
 
 }  // namespace
@@ -88,12 +102,11 @@ PrintJob::PrintJob(Start start)
       answered_(true, [answered = std::move(start.answered)](bool) {
         if (answered) answered();
       }),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+      layout_(FirstLayout()) {}
 
-PrintJob::~PrintJob() {
-  // A document on its way to the print service gets there, even when the program is closing.
-  if (sending_) sending_->wait();
-}
+// Nothing waits for the print service here: a document on its way when the program closes is the
+// service's to finish or drop.
+PrintJob::~PrintJob() = default;
 
 PrintJob* PrintJob::PrintLive(Start start, QPointer<QWebEngineView> view) {
   auto* job = new PrintJob(std::move(start));
@@ -101,7 +114,7 @@ PrintJob* PrintJob::PrintLive(Start start, QPointer<QWebEngineView> view) {
   QTimer::singleShot(0, job, [job] {
     if (!job->liveView_) return job->Finish();
     job->title_ = job->liveView_->page()->title();
-    job->Render(job->liveView_, job->printer_->pageLayout(), {}, &PrintJob::Ask);
+    job->Render(job->liveView_, job->layout_, {}, &PrintJob::Ask);
   });
   return job;
 }
@@ -146,7 +159,7 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
       QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
         if (settled.toBool() || triesLeft <= 0) {
           snapshot_.html.clear();
-          return Render(snapshotView_.get(), printer_->pageLayout(), {}, &PrintJob::Ask);
+          return Render(snapshotView_.get(), layout_, {}, &PrintJob::Ask);
         }
         QTimer::singleShot(kSettleStepMs, this, [this, triesLeft] { WhenSnapshotSettled(triesLeft - 1); });
       });
@@ -189,11 +202,14 @@ void PrintJob::Ask() {
   if (!asker_ || asker_->IsClosed()) return Finish();
   pagePoints_ = FirstPagePoints(document_);
   if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
+  // A frame or PDF without a title of its own (a print library's frame, a generated PDF) is named after
+  // the page of the window it prints from, which says what it is.
+  if (title_.trimmed().isEmpty() && asker_->WebPage()) title_ = ReadableTitle(*asker_->WebPage());
   QWidget* over = asker_->View();
   bool accepted = false;
   {
     BrowserImpl::ModalScope modal(asker_.get());
-    PrintDialog dialog(*printer_, document_, memory_->Propose(pagePoints_, title_));
+    PrintDialog dialog(document_, memory_->Propose(pagePoints_, title_));
     // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
     // it always does. A page printing again and again cannot hold the person in it.
     QPointer<QWidget> window = over ? over->window() : nullptr;
@@ -203,49 +219,53 @@ void PrintJob::Ask() {
       dialog.reject();
     });
     accepted = ExecOver(dialog, over) == QDialog::Accepted;
+    if (accepted) choices_ = dialog.Choices();
     if (closeAsked && window) QTimer::singleShot(0, window, [window] { window->close(); });
   }
   asked_ = true;
   answered_.Give(accepted);
   if (!accepted) return Finish();
-  const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat;
-  memory_->Printed(pagePoints_, toFile ? QString() : printer_->printerName(), printer_->outputFileName());
   AfterAnswer();
 }
 
 void PrintJob::AfterAnswer() {
-  // A page's document is made again for another paper or for some of its pages; a PDF keeps its own pages.
+  // A page's document is made again for some of its pages, on its own paper; a PDF keeps its own pages.
   QWebEngineView* view = SourceView();
-  const QPageRanges ranges = printer_->pageRanges();
-  if (!fromPdf_ && view && (!ranges.isEmpty() || !SamePaper(printer_->pageLayout(), pagePoints_)))
-    return Render(view, printer_->pageLayout(), ranges, &PrintJob::Output);
+  const QPageRanges ranges = RangesOf(choices_.pages);
+  if (!fromPdf_ && view && !ranges.isEmpty()) return Render(view, LayoutFor(pagePoints_), ranges, &PrintJob::Output);
   Output();
 }
 
 void PrintJob::Output() {
   snapshotView_.reset();
-  if (printer_->outputFormat() == QPrinter::PdfFormat) {
-    QSaveFile file(printer_->outputFileName());
+  if (choices_.printer.isEmpty()) {
+    QSaveFile file(choices_.filePath);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && file.commit();
+    if (written) Remember();
     return Finish(written);
   }
   QueueJob job;
-  job.printer = printer_->printerName();
+  job.printer = choices_.printer;
   job.title = title_.isEmpty() ? QStringLiteral("print") : title_;
-  job.copies = printer_->copyCount();
-  job.collate = printer_->collateCopies();
-  job.sides = Sides(printer_->duplex());
-  job.colour = printer_->colorMode() == QPrinter::Color;
+  job.copies = choices_.copies;
+  job.collate = choices_.collate;
+  job.sides = choices_.sides;
+  job.colour = choices_.colour;
   job.pagePoints = pagePoints_;
-  if (fromPdf_) job.pageRanges = RangesText(printer_->pageRanges());
-  // The print service may take a moment; pages go on meanwhile.
-  auto reason = std::make_shared<QString>();
-  sending_.reset(QThread::create([job, pdf = document_, reason] { *reason = SendToQueue(job, pdf); }));
-  connect(sending_.get(), &QThread::finished, this, [this, reason] {
-    if (!reason->isEmpty()) qWarning("print queue: %s", qPrintable(*reason));
-    Finish(reason->isEmpty());
-  });
-  sending_->start();
+  if (fromPdf_) job.pageRanges = choices_.pages;
+  // The print service may take a while, or never answer; pages go on meanwhile, and the job ends when
+  // the service has the document or has been given up on.
+  errands_.Run<QString>([job, pdf = document_] { return SendToQueue(job, pdf); },
+                        [this](QString reason) {
+                          if (!reason.isEmpty()) qWarning("print queue: %s", qPrintable(reason));
+                          if (reason.isEmpty()) Remember();
+                          Finish(reason.isEmpty());
+                        });
+}
+
+void PrintJob::Remember() {
+  // Only where the print went: a folder that could not be written or a printer that refused is not proposed.
+  memory_->Printed(pagePoints_, choices_.printer, choices_.filePath);
 }
 
 void PrintJob::Finish(bool printed) {

@@ -7,8 +7,6 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPointer>
-#include <QPrinter>
-#include <QThread>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -17,6 +15,8 @@
 
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/printing/print_dialog.h"
+#include "engine/qt/printing/print_errands.h"
 
 namespace engine {
 
@@ -63,13 +63,16 @@ class PrintJob : public QObject {
   void Ask();
   void AfterAnswer();
   void Output();
+  // Proposes this print's printer or folder for the next print of its paper.
+  void Remember();
   // Ends the job once; a print that was asked for but not made or written is reported over the asking window.
   void Finish(bool printed = true);
 
   PrintMemory* memory_;
   CefRefPtr<BrowserImpl> asker_;
   OnceReply<bool> answered_;  // the person's answer to the dialog, told to the page once
-  std::unique_ptr<QPrinter> printer_;
+  PrintChoices choices_;  // the person's answer
+  QPageLayout layout_;    // the paper the document is made on
   QPointer<QWebEngineView> liveView_;
   Snapshot snapshot_;
   QString title_;
@@ -77,11 +80,11 @@ class PrintJob : public QObject {
   std::unique_ptr<QWebEngineView> snapshotView_;  // never shown
   QByteArray document_;                           // the PDF as it prints
   QSizeF pagePoints_;                             // its first page, as proposed to the person
-  std::unique_ptr<QThread> sending_;              // hands the document to the print service
   bool fromPdf_ = false;
   bool asked_ = false;  // the dialog has been answered
   int waitedMs_ = 0;    // for prints asked for before this one
   bool finished_ = false;
+  PrintErrands errands_{this};  // hands the document to the print service; last, so its answer stops first
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/qt/printing/print_queue.h"
 
-#include <QTemporaryFile>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <cerrno>
 #include <cmath>
 #include <cups/cups.h>
 #include <memory>
+#include <optional>
 
 #include "engine/qt/printing/invisible_text.h"
 
@@ -13,6 +16,14 @@ namespace {
 
 constexpr double kHundredthsMmPerPoint = 2540.0 / 72.0;
 constexpr int kSameSize = 100;  // hundredths of a millimetre
+// A service that takes longer than this to connect, or to say anything at all, is not answering: the
+// person hears so while it is still worth waiting for a printer.
+constexpr int kConnectMs = 3000;
+constexpr int kAskMs = 5000;
+// A document on its way is given up after this long without progress.
+constexpr int kSilenceMs = 20000;
+constexpr double kWaitStepSeconds = 0.5;
+constexpr qsizetype kChunk = 64 * 1024;
 
 struct DestFree {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
@@ -26,35 +37,88 @@ struct OptionsFree {
   ~OptionsFree() { cupsFreeOptions(count, options); }
 };
 
-bool TakesCustomSizes(cups_dest_t* dest, cups_dinfo_t* info) {
-  ipp_attribute_t* media = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA);
+// A connection of the caller's own to the print service on which every wait is bounded: libcups's shared
+// connection waits as long as the service takes, and a service that accepts and never answers takes for
+// ever. The exchange is given up once |budgetMs| pass without progress.
+class ServiceLine {
+ public:
+  explicit ServiceLine(int budgetMs) : budgetMs_(budgetMs), deadline_(budgetMs) {
+    QElapsedTimer connecting;
+    connecting.start();
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+    connectTimedOut_ = !http_ && connecting.elapsed() >= kConnectMs - 100;
+    if (http_) httpSetTimeout(http_, kWaitStepSeconds, &ServiceLine::StillTime, this);
+  }
+  ~ServiceLine() {
+    if (http_) httpClose(http_);
+  }
+  ServiceLine(const ServiceLine&) = delete;
+  ServiceLine& operator=(const ServiceLine&) = delete;
+
+  http_t* http() const { return http_; }
+  void Progressed() { deadline_.setRemainingTime(budgetMs_); }
+  ServiceState State() const {
+    if (!http_) return connectTimedOut_ ? ServiceState::kSilent : ServiceState::kNone;
+    return deadline_.hasExpired() || httpError(http_) == ETIMEDOUT ? ServiceState::kSilent : ServiceState::kAnswered;
+  }
+
+ private:
+  static int StillTime(http_t*, void* self) { return !static_cast<ServiceLine*>(self)->deadline_.hasExpired(); }
+
+  int budgetMs_;
+  QDeadlineTimer deadline_;
+  http_t* http_ = nullptr;
+  bool connectTimedOut_ = false;
+};
+
+struct Hundredths {
+  int width;  // the shorter side
+  int length;
+};
+
+Hundredths SizeOf(const QSizeF& points) {
+  const int a = static_cast<int>(std::lround(points.width() * kHundredthsMmPerPoint));
+  const int b = static_cast<int>(std::lround(points.height() * kHundredthsMmPerPoint));
+  return {std::min(a, b), std::max(a, b)};
+}
+
+// Whether the queue makes paper of |size| itself: a size of its own within the smallest and largest it
+// says it takes. One outside them would be fed as asked (metres of a roll) or refused.
+bool TakesAsCustom(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, Hundredths size) {
+  ipp_attribute_t* media = cupsFindDestSupported(http, dest, info, CUPS_MEDIA);
+  std::optional<Hundredths> least, most;
   for (int i = 0; media && i < ippGetCount(media); ++i) {
     const char* name = ippGetString(media, i, nullptr);
-    if (name && qstrncmp(name, "custom_min_", 11) == 0) return true;
+    const bool isLeast = name && qstrncmp(name, "custom_min_", 11) == 0;
+    const bool isMost = name && qstrncmp(name, "custom_max_", 11) == 0;
+    // Copied at once: libcups answers every such name in one buffer of its own.
+    const pwg_media_t* found = isLeast || isMost ? pwgMediaForPWG(name) : nullptr;
+    if (!found) continue;
+    (isLeast ? least : most) = Hundredths{std::min(found->width, found->length), std::max(found->width, found->length)};
   }
-  return false;
+  return least && most && size.width >= least->width - kSameSize && size.length >= least->length - kSameSize &&
+         size.width <= most->width + kSameSize && size.length <= most->length + kSameSize;
 }
 
 // The queue's name for a paper of |points|, either way round: its own size of that paper, else that paper
-// as a size of its own where the queue takes those; empty where it has none close to it.
-QString MediaFor(const QString& printer, const QSizeF& points) {
+// as a size of its own where the queue takes it; empty where it has neither.
+QString MediaFor(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QSizeF& points) {
   if (points.isEmpty()) return QString();
-  std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr));
-  if (!dest) return QString();
-  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  if (!info) return QString();
-  const int a = static_cast<int>(std::lround(points.width() * kHundredthsMmPerPoint));
-  const int b = static_cast<int>(std::lround(points.height() * kHundredthsMmPerPoint));
+  const Hundredths size = SizeOf(points);
   // The service answers with the nearest size it has, a larger sheet where it has none of this one: only
   // the same paper, within a millimetre, is the page's.
-  cups_size_t size{};
-  if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), std::min(a, b), std::max(a, b),
-                             CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
-      std::abs(size.width - std::min(a, b)) <= kSameSize && std::abs(size.length - std::max(a, b)) <= kSameSize)
-    return QString::fromUtf8(size.media);
-  if (TakesCustomSizes(dest.get(), info.get()))
-    return QStringLiteral("Custom.%1x%2mm").arg(std::min(a, b) / 100.0).arg(std::max(a, b) / 100.0);
+  cups_size_t found{};
+  if (cupsGetDestMediaBySize(http, dest, info, size.width, size.length, CUPS_MEDIA_FLAGS_DEFAULT, &found) &&
+      std::abs(found.width - size.width) <= kSameSize && std::abs(found.length - size.length) <= kSameSize)
+    return QString::fromUtf8(found.media);
+  if (TakesAsCustom(http, dest, info, size))
+    return QStringLiteral("Custom.%1x%2mm").arg(size.width / 100.0).arg(size.length / 100.0);
   return QString();
+}
+
+QString LastReason(const char* otherwise) {
+  const QString reason = QString::fromUtf8(cupsLastErrorString());
+  return reason.isEmpty() || cupsLastError() == IPP_STATUS_OK ? QString::fromUtf8(otherwise) : reason;
 }
 
 }  // namespace
@@ -76,19 +140,78 @@ QueueOptions OptionsFor(const QueueJob& job, const QString& media) {
   return options;
 }
 
+QueueList ListQueues() {
+  QueueList list;
+  ServiceLine line(kAskMs);
+  if (!line.http()) {
+    list.state = line.State();
+    return list;
+  }
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(line.http(), &dests);
+  for (int i = 0; i < count; ++i) {
+    QString name = QString::fromUtf8(dests[i].name);
+    if (dests[i].instance) name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+    list.names << name;
+    if (dests[i].is_default) list.defaultName = name;
+  }
+  cupsFreeDests(count, dests);
+  list.state = count > 0 ? ServiceState::kAnswered : line.State();
+  return list;
+}
+
+QueuePaper PaperIn(const QString& printer, const QSizeF& pagePoints) {
+  QueuePaper paper;
+  ServiceLine line(kAskMs);
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      line.http() ? cupsGetNamedDest(line.http(), printer.toUtf8().constData(), nullptr) : nullptr);
+  std::unique_ptr<cups_dinfo_t, InfoFree> info(dest ? cupsCopyDestInfo(line.http(), dest.get()) : nullptr);
+  paper.state = line.State();
+  if (!info) return paper;
+  paper.media = MediaFor(line.http(), dest.get(), info.get(), pagePoints);
+  // The queue's own default, as a job without a paper of its own gets it (cupsGetDestMediaDefault answers
+  // with a paper the queue merely has ready).
+  ipp_attribute_t* fallback = cupsFindDestDefault(line.http(), dest.get(), info.get(), CUPS_MEDIA);
+  const pwg_media_t* used = fallback ? pwgMediaForPWG(ippGetString(fallback, 0, nullptr)) : nullptr;
+  if (paper.media.isEmpty() && used) {
+    paper.usedPoints = QSizeF(used->width, used->length) / kHundredthsMmPerPoint;
+    if (pagePoints.width() > pagePoints.height()) paper.usedPoints.transpose();
+  }
+  paper.state = line.State();
+  return paper;
+}
+
 QString SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   // The print service would turn pages with the engine's hidden bold text into pictures.
   const QByteArray sent = WithoutTransparentText(pdf);
-  QTemporaryFile file;
-  if (!file.open() || file.write(sent) != sent.size() || !file.flush()) return file.errorString();
+  ServiceLine line(kSilenceMs);
+  if (!line.http()) return QStringLiteral("the print service could not be reached");
+  std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(line.http(), job.printer.toUtf8().constData(), nullptr));
+  if (!dest) return LastReason("the print service does not know the printer");
+  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(line.http(), dest.get()));
+  if (!info) return LastReason("the print service did not describe the printer");
   OptionsFree options;
-  for (const auto& [name, value] : OptionsFor(job, MediaFor(job.printer, job.pagePoints)))
+  for (const auto& [name, value] : OptionsFor(job, MediaFor(line.http(), dest.get(), info.get(), job.pagePoints)))
     options.count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), options.count, &options.options);
-  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, job.printer.toUtf8().constData(), file.fileName().toUtf8().constData(),
-                                job.title.toUtf8().constData(), options.count, options.options);
-  if (id > 0) return QString();
-  const QString reason = QString::fromUtf8(cupsLastErrorString());
-  return reason.isEmpty() ? QStringLiteral("the print service refused the job") : reason;
+  const QByteArray title = job.title.toUtf8();
+  int id = 0;
+  if (cupsCreateDestJob(line.http(), dest.get(), info.get(), &id, title.constData(), options.count, options.options) !=
+          IPP_STATUS_OK ||
+      id <= 0)
+    return LastReason("the print service refused the job");
+  line.Progressed();
+  if (cupsStartDestDocument(line.http(), dest.get(), info.get(), id, title.constData(), CUPS_FORMAT_PDF, 0, nullptr,
+                            1) != HTTP_STATUS_CONTINUE)
+    return LastReason("the print service did not take the document");
+  for (qsizetype at = 0; at < sent.size(); at += kChunk) {
+    if (cupsWriteRequestData(line.http(), sent.constData() + at, static_cast<size_t>(std::min(kChunk, sent.size() - at))) !=
+        HTTP_STATUS_CONTINUE)
+      return LastReason("the document did not reach the print service");
+    line.Progressed();
+  }
+  if (cupsFinishDestDocument(line.http(), dest.get(), info.get()) != IPP_STATUS_OK)
+    return LastReason("the print service did not take the document");
+  return QString();
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
-// Hands a finished PDF to one of the system's print queues, with the person's choices from the dialog.
+// The system's print queues: which there are, which paper a document goes on in one, and handing a finished
+// PDF to one. Every call here waits on the print service, for a few seconds at most: run them off the
+// window's thread.
 #pragma once
 
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -23,12 +26,29 @@ struct QueueJob {
 using QueueOptions = std::vector<std::pair<QString, QString>>;
 
 // The job's options for the print service. |media| is the queue's own name for the document's paper, or
-// empty where the queue has none of that size: then the queue's paper is used, and the page is printed at
+// empty where the queue cannot take that size: then the queue's paper is used, and the page is printed at
 // its own size on it (shrunk only if it does not fit), never enlarged.
 QueueOptions OptionsFor(const QueueJob& job, const QString& media);
 
-// Sends |pdf| to the queue; blocks until the print service has taken it (run it off the window's thread).
-// Returns the service's reason on failure, an empty string once the queue has the job.
+enum class ServiceState { kAnswered, kNone, kSilent };  // kNone: nothing listens; kSilent: it did not answer in time
+
+struct QueueList {
+  ServiceState state = ServiceState::kNone;
+  QStringList names;
+  QString defaultName;  // empty where the system has none
+};
+QueueList ListQueues();
+
+// Where a document's paper goes in one queue.
+struct QueuePaper {
+  ServiceState state = ServiceState::kNone;
+  QString media;       // the queue's name for the document's paper; empty where it cannot take it
+  QSizeF usedPoints;   // otherwise the queue's own paper it prints on (empty where unknown)
+};
+QueuePaper PaperIn(const QString& printer, const QSizeF& pagePoints);
+
+// Sends |pdf| to the queue. Returns the service's reason on failure, an empty string once the queue has
+// the job.
 QString SendToQueue(const QueueJob& job, const QByteArray& pdf);
 
 }  // namespace engine

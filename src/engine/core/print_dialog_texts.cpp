@@ -1,0 +1,37 @@
+#include "engine/core/print_dialog_texts.h"
+
+namespace engine {
+
+PrintDialogTexts PrintDialogText(const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) {
+    return {QStringLiteral("打印"),          QStringLiteral("打印机"),     QStringLiteral("打印到文件 (PDF)"),
+            QStringLiteral("文件"),          QStringLiteral("浏览…"),      QStringLiteral("份数"),
+            QStringLiteral("逐份打印"),      QStringLiteral("页码"),       QStringLiteral("全部（例如 1-3, 5）"),
+            QStringLiteral("双面"),          QStringLiteral("关"),         QStringLiteral("长边翻页"),
+            QStringLiteral("短边翻页"),      QStringLiteral("颜色"),       QStringLiteral("彩色"),
+            QStringLiteral("黑白"),          QStringLiteral("打印"),       QStringLiteral("取消"),
+            QStringLiteral("正在查找打印机…"), QStringLiteral("未找到打印机，可以打印到文件。"),
+            QStringLiteral("打印服务没有响应，可以打印到文件。")};
+  }
+  return {QStringLiteral("Print"),     QStringLiteral("Printer"),   QStringLiteral("Print to File (PDF)"),
+          QStringLiteral("File"),      QStringLiteral("Browse…"),   QStringLiteral("Copies"),
+          QStringLiteral("Collate"),   QStringLiteral("Pages"),     QStringLiteral("All (for example 1-3, 5)"),
+          QStringLiteral("Two-sided"), QStringLiteral("Off"),       QStringLiteral("Long edge"),
+          QStringLiteral("Short edge"), QStringLiteral("Colour mode"), QStringLiteral("Colour"),
+          QStringLiteral("Black and white"), QStringLiteral("Print"), QStringLiteral("Cancel"),
+          QStringLiteral("Looking for printers…"), QStringLiteral("No printers found; Print to File works."),
+          QStringLiteral("The print service does not answer; Print to File works.")};
+}
+
+QString OtherPaperText(const QString& own, const QString& used, bool shrunk, const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) {
+    QString text = QStringLiteral("此打印机没有 %1 的纸").arg(own);
+    if (!used.isEmpty()) text += QStringLiteral("，将打印在 %1 上").arg(used);
+    return text + (shrunk ? QStringLiteral("，并缩小以适合。") : QStringLiteral("。"));
+  }
+  QString text = QStringLiteral("This printer has no %1 paper").arg(own);
+  if (!used.isEmpty()) text += QStringLiteral(": printed on %1").arg(used);
+  return text + (shrunk ? QStringLiteral(", shrunk to fit.") : QStringLiteral("."));
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// What the print dialog says, in the desktop's language: Chinese for a Chinese locale, English otherwise.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace engine {
+
+struct PrintDialogTexts {
+  QString title;
+  QString printer;
+  QString toFile;  // the printer list's own entry for a PDF file
+  QString file;
+  QString browse;
+  QString copies;
+  QString collate;
+  QString pages;
+  QString allPages;  // shown in the empty page field
+  QString twoSided;
+  QString oneSided;
+  QString longEdge;
+  QString shortEdge;
+  QString colour;
+  QString inColour;
+  QString blackAndWhite;
+  QString print;
+  QString cancel;
+  QString looking;     // while the print service is asked for its printers
+  QString noPrinters;  // it has none, or there is none
+  QString silent;      // it did not answer in time
+};
+PrintDialogTexts PrintDialogText(const QLocale& locale);
+
+// Said under the preview when the chosen printer cannot take the document's paper: what it is printed on
+// instead (|used|, empty where the printer did not say) and whether it is shrunk to fit there.
+QString OtherPaperText(const QString& own, const QString& used, bool shrunk, const QLocale& locale);
+
+}  // namespace engine
