@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cups/cups.h>
 
 #include "engine/qt/printing/job_follower.h"
@@ -60,6 +61,28 @@ TEST(PrintFollowLive, AHeldJobIsToldOnceAndItsEndWhenTheQueueComesBack) {
   EXPECT_EQ(service.Printed().size(), 1);
 }
 
+// The merchant's print to a paused queue: taken by the service, then told over the window, once.
+TEST(PrintFollowLive, APrintToAPausedQueueIsToldToTheMerchant) {
+  PrivatePrintService service;
+  ASSERT_TRUE(service.Ready()) << service.Why().toStdString();
+  ASSERT_TRUE(RunTool("cupsdisable", {"office"}));
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  Js(main, "document.title = 'SHIP-SHEET-0042'; 1");
+  DialogWatcher watcher({"printer:office", "box:OK"});
+  Js(main, "print(); 1");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 120000));
+  const auto told = std::find_if(watcher.SeenDialogs().begin(), watcher.SeenDialogs().end(),
+                                 [](const DialogWatcher::Seen& seen) { return seen.kind == "box"; });
+  ASSERT_NE(told, watcher.SeenDialogs().end());
+  EXPECT_EQ(told->text, QStringLiteral("office: paused; \u201cSHIP-SHEET-0042\u201d is waiting to print"));
+  // The job waits in the queue for the printer to come back, and then prints.
+  EXPECT_TRUE(service.Printed().isEmpty());
+  ASSERT_TRUE(RunTool("cupsenable", {"office"}));
+  EXPECT_TRUE(WaitFor([&] { return service.Printed().size() == 1; }, 120000));
+}
+
 TEST(PrintFollowLive, AServiceThatNeverAnswersHoldsUpNothing) {
   QTcpServer silent;  // takes connections and never says a word
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -76,7 +99,7 @@ TEST(PrintFollowLive, AServiceThatNeverAnswersHoldsUpNothing) {
     tick.start(100);
     EXPECT_TRUE(WaitFor([&] { return turns >= 30; }, 60000));
   }
-  // Gone within a moment of being let go, though the service still has not answered.
+  // Gone at once when let go, though the service still has not answered.
   EXPECT_LT(clock.elapsed(), 30000);
   cupsSetServer(nullptr);
 }

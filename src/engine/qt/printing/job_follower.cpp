@@ -1,11 +1,14 @@
 #include "engine/qt/printing/job_follower.h"
 
-#include <QThread>
-#include <QTimer>
+#include <QApplication>
+#include <QLocale>
 #include <cups/cups.h>
-#include <mutex>
-#include <set>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/dialogs/notice.h"
 
 namespace engine {
 
@@ -31,16 +34,16 @@ Http Connect() {
   return http;
 }
 
-QString PrinterUri(const QString& printer) {
+QByteArray PrinterUri(const QString& printer) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                    printer.toUtf8().constData());
-  return QString::fromUtf8(uri);
+  return QByteArray(uri);
 }
 
 Ipp Ask(http_t* http, ipp_op_t operation, const QString& printer, int job, const std::vector<const char*>& wanted) {
   ipp_t* request = ippNewRequest(operation);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(printer).toUtf8().constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(printer).constData());
   if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(wanted.size()),
                 nullptr, wanted.data());
@@ -61,99 +64,75 @@ QStringList KeywordsOf(ipp_t* answer, const char* name) {
 
 }  // namespace
 
-struct JobFollower::Reach {
-  std::mutex mutex;
-  JobFollower* follower = nullptr;
-
-  template <typename Say>
-  void Tell(Say say) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (follower) say(*follower);
-  }
+// What the service said of one job: where it is, and what holds it.
+struct JobFollower::Report {
+  int id = 0;
+  bool known = true;   // false: the service no longer has it
+  int state = 0;
+  std::optional<PrintTrouble> trouble;
 };
 
-// Lives on the follower's thread; every call to the print service is made here.
-class JobFollower::Worker : public QObject {
- public:
-  explicit Worker(std::shared_ptr<Reach> reach) : reach_(std::move(reach)) {
-    timer_.setInterval(kAskEveryMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { AskAll(); });
-  }
+JobFollower::JobFollower(QObject* parent) : QObject(parent) {
+  turn_.setInterval(kAskEveryMs);
+  connect(&turn_, &QTimer::timeout, this, &JobFollower::AskAll);
+}
 
-  void Add(const FollowedJob& job) {
-    jobs_.push_back(Entry{job, {}});
-    if (!timer_.isActive()) timer_.start();
-    AskAll();
-  }
+void JobFollower::Follow(const FollowedJob& job, CefRefPtr<BrowserImpl> asker) {
+  jobs_[job.id] = Followed{job, std::move(asker), {}};
+  if (!turn_.isActive()) turn_.start();
+  AskAll();
+}
 
- private:
-  struct Entry {
-    FollowedJob job;
-    std::set<PrintTrouble> told;
-  };
-
-  void AskAll() {
-    if (jobs_.empty()) return timer_.stop();
-    Http http = Connect();
-    if (!http) return;  // the service does not answer now: asked again at the next turn
-    for (auto it = jobs_.begin(); it != jobs_.end();) {
-      Ipp job = Ask(http.get(), IPP_OP_GET_JOB_ATTRIBUTES, it->job.printer, it->job.id, {"job-state"});
-      if (!job || ippGetStatusCode(job.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        // A job the service no longer knows has ended as far as anyone can tell.
-        if (job && ippGetStatusCode(job.get()) == IPP_STATUS_ERROR_NOT_FOUND) {
-          reach_->Tell([&](JobFollower& f) { emit f.Ended(it->job, false); });
-          it = jobs_.erase(it);
-          continue;
+void JobFollower::AskAll() {
+  if (jobs_.empty()) return turn_.stop();
+  if (asking_) return;  // the last question is still out: one at a time
+  asking_ = true;
+  std::vector<FollowedJob> jobs;
+  for (const auto& [id, followed] : jobs_) jobs.push_back(followed.job);
+  errands_.Run<std::vector<Report>>(
+      [jobs] {
+        std::vector<Report> reports;
+        Http http = Connect();
+        if (!http) return reports;  // the service does not answer now: asked again at the next turn
+        for (const FollowedJob& job : jobs) {
+          Ipp state = Ask(http.get(), IPP_OP_GET_JOB_ATTRIBUTES, job.printer, job.id, {"job-state"});
+          if (!state) break;  // no answer in time: the rest wait for the next turn
+          if (ippGetStatusCode(state.get()) == IPP_STATUS_ERROR_NOT_FOUND) {
+            reports.push_back(Report{job.id, false, 0, std::nullopt});
+            continue;
+          }
+          Ipp printer = Ask(http.get(), IPP_OP_GET_PRINTER_ATTRIBUTES, job.printer, 0, {"printer-state", "printer-state-reasons"});
+          const int jobState = EnumOf(state.get(), "job-state");
+          reports.push_back(Report{job.id, true, jobState,
+                                   TroubleOf(jobState, EnumOf(printer.get(), "printer-state"),
+                                             KeywordsOf(printer.get(), "printer-state-reasons"))});
         }
-        return;  // no answer in time: the rest wait for the next turn
+        return reports;
+      },
+      [this](std::vector<Report> reports) { Take(reports); });
+}
+
+void JobFollower::Take(const std::vector<Report>& reports) {
+  asking_ = false;
+  for (const Report& report : reports) {
+    auto found = jobs_.find(report.id);
+    if (found == jobs_.end()) continue;
+    Followed& followed = found->second;
+    if (report.trouble && followed.told.insert(*report.trouble).second) {
+      emit Troubled(followed.job, *report.trouble);
+      if (followed.asker) {
+        TellOver(followed.asker, PrintTroubleText(*report.trouble, followed.job.printer, followed.job.document, QLocale()));
+        // A merchant away from the window hears of it from the taskbar.
+        if (!followed.asker->IsClosed() && followed.asker->View())
+          QApplication::alert(followed.asker->View()->window());
       }
-      const int state = EnumOf(job.get(), "job-state");
-      Ipp printer = Ask(http.get(), IPP_OP_GET_PRINTER_ATTRIBUTES, it->job.printer, 0,
-                        {"printer-state", "printer-state-reasons"});
-      const std::optional<PrintTrouble> trouble =
-          TroubleOf(state, EnumOf(printer.get(), "printer-state"), KeywordsOf(printer.get(), "printer-state-reasons"));
-      if (trouble && it->told.insert(*trouble).second)
-        reach_->Tell([&](JobFollower& f) { emit f.Troubled(it->job, *trouble); });
-      if (state >= ipp_state::kJobCanceled) {
-        reach_->Tell([&](JobFollower& f) { emit f.Ended(it->job, state == ipp_state::kJobCompleted); });
-        it = jobs_.erase(it);
-        continue;
-      }
-      ++it;
+    }
+    if (!report.known || report.state >= ipp_state::kJobCanceled) {
+      const FollowedJob job = followed.job;
+      jobs_.erase(found);
+      emit Ended(job, report.known && report.state == ipp_state::kJobCompleted);
     }
   }
-
-  std::shared_ptr<Reach> reach_;
-  QTimer timer_{this};
-  std::vector<Entry> jobs_;
-};
-
-JobFollower::JobFollower(QObject* parent)
-    : QObject(parent), reach_(std::make_shared<Reach>()), thread_(new QThread), worker_(new Worker(reach_)) {
-  reach_->follower = this;
-  qRegisterMetaType<FollowedJob>();
-  qRegisterMetaType<PrintTrouble>();
-  worker_->moveToThread(thread_);
-  connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-  thread_->start();
-}
-
-JobFollower::~JobFollower() {
-  {
-    std::lock_guard<std::mutex> lock(reach_->mutex);
-    reach_->follower = nullptr;
-  }
-  thread_->quit();
-  // A question under way ends within its time limit; the program does not wait longer than that.
-  if (thread_->wait(kAnswerWithinMs + 500)) {
-    delete thread_;
-  } else {
-    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
-  }
-}
-
-void JobFollower::Follow(const FollowedJob& job) {
-  QMetaObject::invokeMethod(worker_, [worker = worker_, job] { worker->Add(job); });
 }
 
 }  // namespace engine

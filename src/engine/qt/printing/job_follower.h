@@ -1,17 +1,18 @@
-// Jobs handed to the print service are followed until they end, on a thread of their own: a job that
-// waits because its printer has no paper, is jammed, offline or stopped, or one that failed, is reported
-// once for each trouble, and every job's end is reported. The print service is asked with a connection of
-// the follower's own and short time limits; one that does not answer is asked again later.
+// Jobs handed to the print service are followed until they end: a job that waits because its printer has
+// no paper, is jammed, offline or stopped, or one that failed, is told to the merchant once for each
+// trouble, over the window that printed it. The service is asked off the window's thread, with a
+// connection of the follower's own and short time limits; one that does not answer is asked again later.
 #pragma once
 
-#include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <memory>
+#include <QTimer>
+#include <map>
+#include <set>
 
 #include "engine/core/print_trouble.h"
-
-class QThread;
+#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/printing/print_errands.h"
 
 namespace engine {
 
@@ -26,24 +27,28 @@ class JobFollower : public QObject {
 
  public:
   explicit JobFollower(QObject* parent = nullptr);
-  // Waits a moment at most for a question to the service under way; the jobs are the service's to finish.
-  ~JobFollower() override;
 
-  void Follow(const FollowedJob& job);
+  // |asker| is told of the job's troubles, over its window while it is open.
+  void Follow(const FollowedJob& job, CefRefPtr<BrowserImpl> asker = nullptr);
 
  signals:
   void Troubled(const engine::FollowedJob& job, engine::PrintTrouble trouble);
   void Ended(const engine::FollowedJob& job, bool printed);
 
  private:
-  class Worker;
-  struct Reach;  // the worker's way back, cut when the follower goes
-  std::shared_ptr<Reach> reach_;
-  QThread* thread_;
-  Worker* worker_;
+  struct Followed {
+    FollowedJob job;
+    CefRefPtr<BrowserImpl> asker;
+    std::set<PrintTrouble> told;
+  };
+  struct Report;
+  void AskAll();
+  void Take(const std::vector<Report>& reports);
+
+  std::map<int, Followed> jobs_;
+  QTimer turn_;
+  bool asking_ = false;
+  PrintErrands errands_{this};  // last: its answers stop before the rest goes
 };
 
 }  // namespace engine
-
-Q_DECLARE_METATYPE(engine::FollowedJob)
-Q_DECLARE_METATYPE(engine::PrintTrouble)

@@ -97,6 +97,7 @@ QString ReadableTitle(const QWebEnginePage& page) {
 PrintJob::PrintJob(Start start)
     : QObject(start.owner),
       memory_(start.memory),
+      follower_(start.follower),
       asker_(std::move(start.asker)),
       // A job dropped before the dialog was answered still lets the page go on.
       answered_(true, [answered = std::move(start.answered)](bool) {
@@ -255,12 +256,16 @@ void PrintJob::Output() {
   if (fromPdf_) job.pageRanges = choices_.pages;
   // The print service may take a while, or never answer; pages go on meanwhile, and the job ends when
   // the service has the document or has been given up on.
-  errands_.Run<QString>([job, pdf = document_] { return SendToQueue(job, pdf); },
-                        [this](QString reason) {
-                          if (!reason.isEmpty()) qWarning("print queue: %s", qPrintable(reason));
-                          if (reason.isEmpty()) Remember();
-                          Finish(reason.isEmpty());
-                        });
+  errands_.Run<QueueSent>([job, pdf = document_] { return SendToQueue(job, pdf); },
+                          [this, job](QueueSent sent) {
+                            if (!sent.failure.isEmpty()) qWarning("print queue: %s", qPrintable(sent.failure));
+                            if (sent.failure.isEmpty()) {
+                              Remember();
+                              // Taken is not printed: the job is followed to the paper.
+                              if (follower_) follower_->Follow({job.printer, sent.job, job.title}, asker_);
+                            }
+                            Finish(sent.failure.isEmpty());
+                          });
 }
 
 void PrintJob::Remember() {

@@ -16,6 +16,7 @@
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/printing/print_dialog.h"
+#include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_errands.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ class PrintJob : public QObject {
     PrintMemory* memory;
     CefRefPtr<BrowserImpl> asker;
     std::function<void()> answered;
+    JobFollower* follower = nullptr;  // follows what reached a queue to the paper; outlives the job
   };
   // |view|'s page as it is now.
   static PrintJob* PrintLive(Start start, QPointer<QWebEngineView> view);
@@ -69,6 +71,7 @@ class PrintJob : public QObject {
   void Finish(bool printed = true);
 
   PrintMemory* memory_;
+  JobFollower* follower_;
   CefRefPtr<BrowserImpl> asker_;
   OnceReply<bool> answered_;  // the person's answer to the dialog, told to the page once
   PrintChoices choices_;  // the person's answer

@@ -181,15 +181,15 @@ QueuePaper PaperIn(const QString& printer, const QSizeF& pagePoints) {
   return paper;
 }
 
-QString SendToQueue(const QueueJob& job, const QByteArray& pdf) {
+QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   // The print service would turn pages with the engine's hidden bold text into pictures.
   const QByteArray sent = WithoutTransparentText(pdf);
   ServiceLine line(kSilenceMs);
-  if (!line.http()) return QStringLiteral("the print service could not be reached");
+  if (!line.http()) return {0, QStringLiteral("the print service could not be reached")};
   std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(line.http(), job.printer.toUtf8().constData(), nullptr));
-  if (!dest) return LastReason("the print service does not know the printer");
+  if (!dest) return {0, LastReason("the print service does not know the printer")};
   std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(line.http(), dest.get()));
-  if (!info) return LastReason("the print service did not describe the printer");
+  if (!info) return {0, LastReason("the print service did not describe the printer")};
   OptionsFree options;
   for (const auto& [name, value] : OptionsFor(job, MediaFor(line.http(), dest.get(), info.get(), job.pagePoints)))
     options.count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), options.count, &options.options);
@@ -198,20 +198,20 @@ QString SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   if (cupsCreateDestJob(line.http(), dest.get(), info.get(), &id, title.constData(), options.count, options.options) !=
           IPP_STATUS_OK ||
       id <= 0)
-    return LastReason("the print service refused the job");
+    return {0, LastReason("the print service refused the job")};
   line.Progressed();
   if (cupsStartDestDocument(line.http(), dest.get(), info.get(), id, title.constData(), CUPS_FORMAT_PDF, 0, nullptr,
                             1) != HTTP_STATUS_CONTINUE)
-    return LastReason("the print service did not take the document");
+    return {0, LastReason("the print service did not take the document")};
   for (qsizetype at = 0; at < sent.size(); at += kChunk) {
     if (cupsWriteRequestData(line.http(), sent.constData() + at, static_cast<size_t>(std::min(kChunk, sent.size() - at))) !=
         HTTP_STATUS_CONTINUE)
-      return LastReason("the document did not reach the print service");
+      return {0, LastReason("the document did not reach the print service")};
     line.Progressed();
   }
   if (cupsFinishDestDocument(line.http(), dest.get(), info.get()) != IPP_STATUS_OK)
-    return LastReason("the print service did not take the document");
-  return QString();
+    return {0, LastReason("the print service did not take the document")};
+  return {id, QString()};
 }
 
 }  // namespace engine

@@ -47,8 +47,11 @@ struct QueuePaper {
 };
 QueuePaper PaperIn(const QString& printer, const QSizeF& pagePoints);
 
-// Sends |pdf| to the queue. Returns the service's reason on failure, an empty string once the queue has
-// the job.
-QString SendToQueue(const QueueJob& job, const QByteArray& pdf);
+// Sends |pdf| to the queue: the service's job once the queue has it, else the service's reason.
+struct QueueSent {
+  int job = 0;
+  QString failure;
+};
+QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf);
 
 }  // namespace engine

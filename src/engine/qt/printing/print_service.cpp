@@ -158,7 +158,7 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   // page's afterprint fires once the person has answered its own.
   PrintJob::Start start{this, &memory_, asker->Browser(), [held] {
                           if (held) Answer(held);
-                        }};
+                        }, &follower_};
   const QString title = query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
   if (assembly.pdf)
     return PrintJob::PrintPdf(std::move(start), QByteArray::fromBase64(assembly.html.toLatin1()), title);
@@ -210,7 +210,7 @@ void PrintService::PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage) {
 
 void PrintService::PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view) {
   if (!printingLive_.insert(browser.get()).second) return;
-  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, &memory_, browser, nullptr}, std::move(view));
+  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, &memory_, browser, nullptr, &follower_}, std::move(view));
   connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_memory.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ class PrintService : public QWebEngineUrlSchemeHandler {
 
   QWebEngineProfile& profile_;
   PrintMemory memory_;
+  JobFollower follower_{this};
   std::map<QString, Entry> pages_;
   std::set<BrowserImpl*> printingLive_;
 };
