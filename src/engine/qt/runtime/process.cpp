@@ -155,8 +155,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
                                                      : engine::ToQString(settings.notification_action_label)});
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
   runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>(
-      [queue = runtime.downloads.get()](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin) {
-        return queue->AskInTurn([&] { return engine::AskMultipleDownloads(browser, origin); });
+      [](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin, std::function<void(bool)> answer) {
+        engine::AskMultipleDownloadsInTurn(browser, origin, std::move(answer));
       });
   engine::ConnectDownloads(*runtime.profile, *runtime.downloadLimiter, *runtime.downloads);
 
