@@ -17,6 +17,7 @@
 #include <QWebEngineDownloadRequest>
 
 #include "engine/core/dialog_texts.h"
+#include "engine/qt/downloads/engine_leftovers.h"
 #include "engine/qt/downloads/partial_folder.h"
 #include "engine/qt/runtime/runtime.h"
 #include "live_support.h"
@@ -475,6 +476,42 @@ TEST(DownloadHazardsLive, PartialFoldersOfAKilledRunGoAtTheNextStart) {
   engine::RemoveLeftoverPartials();
   EXPECT_FALSE(QFileInfo::exists(killed));
   EXPECT_TRUE(QFileInfo::exists(held + "/file"));
+}
+
+// The engine's hidden temporaries a killed run left go at the next start, when no other run is there to be
+// writing its own: only files of the engine's name, and none a program still has open.
+TEST(DownloadHazardsLive, EngineTemporariesOfAKilledRunGoWhenNoOtherRunIsThere) {
+  OpenMainWindow();
+  // This run holds its data: a run starting beside it is not alone and clears nothing.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  std::unique_ptr<engine::RunningInstance> beside = engine::RunningInstance::Take(data);
+  ASSERT_TRUE(beside);
+  EXPECT_FALSE(beside->Alone());
+  const QString folder = HomeDir() + "/shared-data";
+  std::unique_ptr<engine::RunningInstance> first = engine::RunningInstance::Take(folder + "/program");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->Alone());
+  first->Share();
+  EXPECT_FALSE(engine::RunningInstance::Take(folder + "/program")->Alone());
+  first.reset();
+  EXPECT_TRUE(engine::RunningInstance::Take(folder + "/program")->Alone());
+
+  struct Case {
+    const char* name;
+    bool goes;
+  };
+  const Case cases[] = {{".org.chromium.Chromium.Ab12Cd", true},  {".org.chromium.Chromium.x9Y8z7", true},
+                        {".org.chromium.Chromium.Held01", false}, {".org.chromium.Chromium.toolong", false},
+                        {"report.xlsx", false},                   {".org.chromium.Chromium.", false}};
+  for (const Case& c : cases) {
+    QFile file(folder + "/" + c.name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+  }
+  QFile stillWritten(folder + "/.org.chromium.Chromium.Held01");  // another program's download, open
+  ASSERT_TRUE(stillWritten.open(QIODevice::Append));
+  engine::RemoveEngineTemporaries(folder);
+  for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(folder + "/" + c.name), !c.goes) << c.name;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QWebEngineSettings>
 #include <cstdio>
@@ -141,6 +142,14 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
     CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
     app->OnRegisterCustomSchemes(registrar);
   }
+
+  // What the engine wrote of downloads in a run that was killed stays for good unless cleared here, and only
+  // while no other run of the program may be writing its own. It writes them in the desktop's data folder.
+  runtime.instance =
+      engine::RunningInstance::Take(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+  if (runtime.instance && runtime.instance->Alone())
+    engine::RemoveEngineTemporaries(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  if (runtime.instance) runtime.instance->Share();
 
   // Off the record: no cookies or cache on disk between runs.
   runtime.profile = std::make_unique<QWebEngineProfile>();
