@@ -161,7 +161,9 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
           id, settings.application_name.empty() ? id : engine::ToQString(settings.application_name),
           // Chromium's own label for the default action on this desktop.
           settings.notification_action_label.empty() ? QStringLiteral("Activate")
-                                                     : engine::ToQString(settings.notification_action_label)});
+                                                     : engine::ToQString(settings.notification_action_label),
+          settings.notification_overflow_text.empty() ? QStringLiteral("%d more notifications")
+                                                      : engine::ToQString(settings.notification_overflow_text)});
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
   runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>(
       [](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin, std::function<void(bool)> answer) {
