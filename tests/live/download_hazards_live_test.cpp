@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -235,12 +236,20 @@ std::map<QString, qint64> FilesAtHome() {
   return files;
 }
 
-// Runs |step| every 50 ms, also inside the dialogs' own loops, until it returns true.
+// Runs |step| every 50 ms, also inside the dialogs' own loops, until it returns true. Past |giveUpMs| it
+// closes whatever dialogs are up instead, so that their loops unwind and the test can tell what it saw.
 class Stepper {
  public:
-  explicit Stepper(std::function<bool()> step) {
-    QObject::connect(&timer_, &QTimer::timeout, [this, step = std::move(step)] {
-      if (!done && step()) done = true;
+  explicit Stepper(std::function<bool()> step, int giveUpMs = 60000) {
+    clock_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this, step = std::move(step), giveUpMs] {
+      if (done) return;
+      if (clock_.elapsed() < giveUpMs) {
+        done = step();
+        return;
+      }
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
     });
     timer_.start(50);
   }
@@ -248,6 +257,7 @@ class Stepper {
 
  private:
   QTimer timer_;
+  QElapsedTimer clock_;
 };
 
 // An ad starts 20 big downloads in frames, nobody clicking. The first is saved as asked; while the
