@@ -165,6 +165,9 @@ struct CefSettings {
   CefString application_name;
   // The label of a notification's default action, where the desktop shows one; empty: Chromium's.
   CefString notification_action_label;
+  // The title of the one notification that stands for those a site sent past the rate a desktop shows,
+  // "%d" standing for how many there were; empty: an English one.
+  CefString notification_overflow_text;
 };
 
 struct CefMainArgs {

@@ -184,8 +184,17 @@ class Downloads(Scenario):
         c.process.kill()
         c.process.wait()
         self.assertTrue(any(n.startswith(".") for n in os.listdir(documents)))
+        # What the engine itself writes before a download is offered, as a run killed then leaves it; and a
+        # file of another program beside it.
+        data = os.path.join(c.home, ".local/share")
+        os.makedirs(data, exist_ok=True)
+        for name in (".org.chromium.Chromium.Kx81Qa", "notes.txt"):
+            with open(os.path.join(data, name), "wb") as f:
+                f.write(b"x" * 65536)
         c.start()
         wait_for(lambda: not os.listdir(documents), 60, "what the killed run left to go")
+        self.assertFalse(os.path.exists(os.path.join(data, ".org.chromium.Chromium.Kx81Qa")))
+        self.assertTrue(os.path.exists(os.path.join(data, "notes.txt")))
         c.close_window(c.main_window)
         self.answer_yes_and_expect_exit()
 

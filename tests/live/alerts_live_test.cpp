@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QWindow>
 #include <algorithm>
 #include <map>
@@ -322,12 +323,46 @@ TEST(AlertsLive, APagesNotificationsReachTheDesktopAsTextInMeasure) {
   EXPECT_LT(body.size(), 2000);
   EXPECT_TRUE(body.startsWith("&lt;b&gt;bold&lt;/b&gt; &amp; 5&lt;6")) << body.left(40).toStdString();
   // The burst: one bubble of its tag, the newest.
-  const auto orders = [&] { return desktop.OpenTitles().filter(QStringLiteral("订单")).join(", ").toStdString(); };
+  const auto orders = [&] {
+    return desktop.OpenTitles().filter(QRegularExpression(QStringLiteral("^订单 "))).join(", ").toStdString();
+  };
   EXPECT_TRUE(WaitFor([&] { return orders() == "订单 199"; })) << orders();
   // The flood: no more than ten a second reach the desktop, the rest are told they closed.
   EXPECT_TRUE(WaitFor([&] { return Js(main, "shown + gone").toInt() == 40; }))
       << Js(main, "shown + ' shown, ' + gone + ' gone'").toString().toStdString();
   EXPECT_LE(Js(main, "shown").toInt(), 10);
+}
+
+// A poll returns 60 new orders after a network gap, each notified with its own tag in one burst: ten reach the
+// desktop as they are, and the rest are gathered into one notification saying how many, whose click
+// raises the window as the others' does.
+TEST(AlertsLive, ABurstPastTheLimitIsGatheredIntoOneNotification) {
+  FakeNotificationService desktop;
+  const Scene scene = NotifyBehindAnotherWindow();
+  ASSERT_TRUE(WaitFor([&] { return desktop.Count("Notify") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Js(scene.main, "ev.join()").toString() == "granted,show"; }));
+  // A second later, so that the one before counts no more.
+  const int before = desktop.Count("Notify");
+  Js(scene.main, "window.later = Date.now() + 1100;"
+                 "window.burst = function () { if (Date.now() < later) return setTimeout(burst, 50);"
+                 "  for (var i = 0; i < 60; ++i) new Notification('订单 ' + (1000 + i), {tag: 'order-' + i});"
+                 "  window.burstDone = true; }; burst(); 1");
+  const auto titles = [&] {
+    QStringList all;
+    for (const auto& call : desktop.Calls())
+      if (call.member == "Notify") all << call.args.value(3).toString();
+    return all.mid(before);
+  };
+  const QString summary = QStringLiteral("还有 50 条新订单通知");
+  ASSERT_TRUE(WaitFor([&] { return titles().contains(summary); })) << titles().join(", ").toStdString();
+  const QStringList sent = titles();
+  EXPECT_EQ(sent.filter(QRegularExpression(QStringLiteral("^订单 10\\d\\d$"))).size(), 10) << sent.join(", ").toStdString();
+  EXPECT_EQ(sent.size(), 11) << sent.join(", ").toStdString();
+  // Its click brings the window back from behind the merchant's other work.
+  const uint id = desktop.LastId();
+  ASSERT_FALSE(scene.frame->isActiveWindow());
+  desktop.Emit("ActionInvoked", {id, QStringLiteral("default")});
+  EXPECT_TRUE(WaitFor([&] { return scene.frame->isActiveWindow(); })) << "the window was not raised";
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QUrlQuery>
 #include <QWebEngineDownloadRequest>
 
+#include "download_support.h"
+#include "engine/qt/downloads/engine_leftovers.h"
 #include "engine/qt/downloads/partial_folder.h"
 #include "engine/qt/runtime/runtime.h"
 #include "live_support.h"
@@ -19,55 +20,6 @@
 using namespace live;
 
 namespace {
-
-QByteArray Pattern(qsizetype size, int seed) {
-  QByteArray bytes(size, '\0');
-  for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + (i >> 8) + seed * 7) & 0xFF);
-  return bytes;
-}
-
-QString Documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
-
-QString FileUrl(const QString& name, qsizetype size, int seed) {
-  QUrlQuery query;
-  query.addQueryItem("name", QString::fromUtf8(QUrl::toPercentEncoding(name)));
-  query.addQueryItem("size", QString::number(size));
-  query.addQueryItem("seed", QString::number(seed));
-  return "/downloads/file?" + query.toString(QUrl::FullyEncoded);
-}
-
-// Everything under Documents, hidden entries and folders included, as paths below it.
-QStringList Everything(const QString& folder = Documents()) {
-  QStringList all;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) all << QDir(folder).relativeFilePath(it.next());
-  all.sort();
-  return all;
-}
-
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Clicks that start downloads from the page's own script, |gapMs| apart, no person involved.
-void StartFromScript(engine::BrowserImpl* browser, const QStringList& urls, int gapMs) {
-  QStringList quoted;
-  for (const QString& url : urls) quoted << "'" + url + "'";
-  Js(browser, QStringLiteral("[%1].forEach(function (url, i) { setTimeout(function () {"
-                             "  var a = document.createElement('a'); a.href = url; a.download = '';"
-                             "  document.body.appendChild(a); a.click(); }, i * %2); }); 1")
-                  .arg(quoted.join(','))
-                  .arg(gapMs));
-}
-
-std::vector<DialogWatcher::Seen> OfKind(const DialogWatcher& watcher, const QString& kind) {
-  std::vector<DialogWatcher::Seen> seen;
-  for (const auto& s : watcher.SeenDialogs())
-    if (s.kind == kind) seen.push_back(s);
-  return seen;
-}
 
 // Two downloads of one name at once, saved under two names: each file holds its own download's bytes.
 TEST(DownloadHazardsLive, TwoDownloadsOfOneNameEachLandWhole) {
@@ -97,13 +49,15 @@ TEST(DownloadHazardsLive, AFloodNobodyAskedForWaitsForLeaveAndWritesNothingRefus
   QObject listening;
   QObject::connect(engine::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
   {
-    DialogWatcher watcher({"cancel", "box:Block"});
+    DialogWatcher watcher({"cancel", "box:Block", "box:OK"});
     StartFromScript(main, flood, 0);
     ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
     ASSERT_TRUE(WaitFor([&] { return Everything().isEmpty(); })) << Everything().join(", ").toStdString();
     EXPECT_EQ(OfKind(watcher, "file").size(), 1u);
-    ASSERT_EQ(OfKind(watcher, "box").size(), 1u);
+    // The question, then the block told once.
+    ASSERT_EQ(OfKind(watcher, "box").size(), 2u);
     EXPECT_TRUE(OfKind(watcher, "box")[0].text.contains("127.0.0.1")) << OfKind(watcher, "box")[0].text.toStdString();
+    EXPECT_EQ(OfKind(watcher, "box")[1].text, BlockedText());
     EXPECT_EQ(Js(main, "1").toInt(), 1);
   }
   // Every one of the flood has come and gone; nothing more was asked, or written, of the refused ones.
@@ -271,6 +225,42 @@ TEST(DownloadHazardsLive, PartialFoldersOfAKilledRunGoAtTheNextStart) {
   engine::RemoveLeftoverPartials();
   EXPECT_FALSE(QFileInfo::exists(killed));
   EXPECT_TRUE(QFileInfo::exists(held + "/file"));
+}
+
+// The engine's hidden temporaries a killed run left go at the next start, when no other run is there to be
+// writing its own: only files of the engine's name, and none a program still has open.
+TEST(DownloadHazardsLive, EngineTemporariesOfAKilledRunGoWhenNoOtherRunIsThere) {
+  OpenMainWindow();
+  // This run holds its data: a run starting beside it is not alone and clears nothing.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  std::unique_ptr<engine::RunningInstance> beside = engine::RunningInstance::Take(data);
+  ASSERT_TRUE(beside);
+  EXPECT_FALSE(beside->Alone());
+  const QString folder = HomeDir() + "/shared-data";
+  std::unique_ptr<engine::RunningInstance> first = engine::RunningInstance::Take(folder + "/program");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->Alone());
+  first->Share();
+  EXPECT_FALSE(engine::RunningInstance::Take(folder + "/program")->Alone());
+  first.reset();
+  EXPECT_TRUE(engine::RunningInstance::Take(folder + "/program")->Alone());
+
+  struct Case {
+    const char* name;
+    bool goes;
+  };
+  const Case cases[] = {{".org.chromium.Chromium.Ab12Cd", true},  {".org.chromium.Chromium.x9Y8z7", true},
+                        {".org.chromium.Chromium.Held01", false}, {".org.chromium.Chromium.toolong", false},
+                        {"report.xlsx", false},                   {".org.chromium.Chromium.", false}};
+  for (const Case& c : cases) {
+    QFile file(folder + "/" + c.name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+  }
+  QFile stillWritten(folder + "/.org.chromium.Chromium.Held01");  // another program's download, open
+  ASSERT_TRUE(stillWritten.open(QIODevice::Append));
+  engine::RemoveEngineTemporaries(folder);
+  for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(folder + "/" + c.name), !c.goes) << c.name;
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+#include <memory>
 #include <QWidget>
 
 #include "live_support.h"
@@ -88,6 +92,38 @@ TEST(LifeSpanLive, ClosingAPopupAsksAndLeavesTheMainBrowserAlone) {
   EXPECT_EQ(mainClient->OpenPopupCount(), 0u);
   EXPECT_FALSE(mainClient->IsExitConfirmed());
   EXPECT_NE(mainClient->MainBrowser(), nullptr);
+}
+
+// The window manager's close of the main window while a popup's save dialog is up: the exit question waits
+// until the dialog is answered, never taking its keys.
+TEST(LifeSpanLive, TheExitQuestionWaitsForAnotherWindowsSaveDialog) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/popup.html");
+  Js(main, "document.getElementById('open').click();");
+  ASSERT_TRUE(WaitFor([] { return mainClient->OpenPopupCount() == 1; }));
+  engine::BrowserImpl* popup = Impl(mainClient->OpenPopups().front());
+  ASSERT_TRUE(WaitFor([&] { return !popup->WebPage()->url().isEmpty() && !popup->WebPage()->isLoading(); }));
+  std::unique_ptr<DialogWatcher> watcher;
+  // From within the save dialog's loop, once it is up: the close comes as the merchant's click would.
+  QTimer closing;
+  QObject::connect(&closing, &QTimer::timeout, [&] {
+    if (watcher) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!qobject_cast<QFileDialog*>(w) || !w->isVisible()) continue;
+      watcher = std::make_unique<DialogWatcher>(QStringList{"cancel", "box:No"});
+      QTimer::singleShot(0, [main] { SendMessageW(HandleOf(main->View()->window()), WM_CLOSE, 0, 0); });
+      return;
+    }
+  });
+  closing.start(50);
+  Js(popup, "var a = document.createElement('a'); a.href = '/downloads/report'; a.download = '';"
+            "document.body.appendChild(a); a.click(); 1");
+  ASSERT_TRUE(WaitFor([&] { return watcher && watcher->AllAnswered(); }));
+  ASSERT_EQ(watcher->SeenDialogs().size(), 2u);
+  EXPECT_EQ(watcher->SeenDialogs()[0].kind.toStdString(), "file");
+  EXPECT_EQ(watcher->SeenDialogs()[1].text, QStringLiteral("你确定要退出商家客户端吗？"));
+  EXPECT_FALSE(mainClient->IsExitConfirmed());
 }
 
 TEST(LifeSpanLive, StayingOnALeavingPageKeepsTheBrowserAndNeverAsksTheExitQuestion) {

@@ -50,6 +50,14 @@ TEST(FileDialogFilters, FollowThePagesAcceptListWithAllFilesLast) {
   EXPECT_TRUE(engine::FileDialogFilters({".zzq"}, kEnglish)[0].startsWith("ZZQ file (*.zzq)"));
 }
 
+// A page blocked from downloading multiple files is named by its host, as the question named it.
+TEST(MultipleDownloadsBlockedText, NamesTheHostInTheMerchantsLanguage) {
+  EXPECT_EQ(engine::MultipleDownloadsBlockedText(QUrl("http://127.0.0.1:47613"), kChinese),
+            QStringLiteral("已阻止 127.0.0.1 下载多个文件"));
+  EXPECT_EQ(engine::MultipleDownloadsBlockedText(QUrl("https://shop.example.com"), QLocale::c()),
+            QStringLiteral("Blocked shop.example.com from downloading multiple files"));
+}
+
 TEST(InputMethodModule, FollowsWhatGtkProgramsAreToldUnlessThePersonChoseForQt) {
   const QStringList both = {"ibus", "fcitx", "compose"};
   const struct {

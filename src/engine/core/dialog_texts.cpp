@@ -132,4 +132,10 @@ MultipleDownloadsTexts MultipleDownloadsText(const QUrl& origin, const QLocale& 
           QStringLiteral("Block")};
 }
 
+QString MultipleDownloadsBlockedText(const QUrl& origin, const QLocale& locale) {
+  const QString host = origin.host().isEmpty() ? origin.toString() : origin.host();
+  if (locale.language() == QLocale::Chinese) return QStringLiteral("已阻止 %1 下载多个文件").arg(host);
+  return QStringLiteral("Blocked %1 from downloading multiple files").arg(host);
+}
+
 }  // namespace engine

@@ -36,5 +36,7 @@ struct MultipleDownloadsTexts {
   QString block;
 };
 MultipleDownloadsTexts MultipleDownloadsText(const QUrl& origin, const QLocale& locale);
+// What the person is told once when the page of |origin| was blocked from downloading multiple files.
+QString MultipleDownloadsBlockedText(const QUrl& origin, const QLocale& locale);
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/qt/browser/browser_impl.h"
 
+#include <QApplication>
+
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_task.h"
+#include "engine/qt/dialogs/question_queue.h"
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
 
@@ -50,6 +53,12 @@ void BrowserImpl::OnCloseRequested() {
     return;
   }
   CefRefPtr<BrowserImpl> self(this);
+  // Nor on top of another window's: the question goes in turn with this window's others, asked once the
+  // screen is free. A window that goes meanwhile has nothing left to ask.
+  if (QApplication::activeModalWidget()) {
+    QuestionQueue::Ask(self, {[self] { self->OnCloseRequested(); }, [] {}});
+    return;
+  }
   CefRefPtr<CefLifeSpanHandler> handler = HandlerOf(&CefClient::GetLifeSpanHandler);
   life_ = Life::AskingToClose;
   const bool handled = handler && handler->DoClose(self);

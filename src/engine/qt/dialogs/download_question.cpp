@@ -7,6 +7,8 @@
 #include "engine/core/dialog_texts.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
+#include "engine/qt/dialogs/notice.h"
+#include "engine/qt/dialogs/question_queue.h"
 
 namespace engine {
 
@@ -23,6 +25,16 @@ bool AskMultipleDownloads(const CefRefPtr<BrowserImpl>& browser, const QUrl& ori
   box.setEscapeButton(block);
   ExecOver(box, over);
   return box.clickedButton() == allow;
+}
+
+void AskMultipleDownloadsInTurn(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin,
+                                std::function<void(bool)> answer) {
+  QuestionQueue::Ask(browser, {[browser, origin, answer] {
+                                 const bool allowed = AskMultipleDownloads(browser, origin);
+                                 if (!allowed) TellOver(browser, MultipleDownloadsBlockedText(origin, QLocale()));
+                                 answer(allowed);
+                               },
+                               [answer] { answer(false); }});
 }
 
 }  // namespace engine

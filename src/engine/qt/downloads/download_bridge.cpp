@@ -241,8 +241,9 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, Downloa
   auto* page = dynamic_cast<BrowserPage*>(request->page());
   CefRefPtr<BrowserImpl> browser = page ? page->Browser() : nullptr;
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
-  // Refused before anyone hears of it, as Chromium refuses downloads a page was given no leave for.
-  if (!handler || !limiter.MayDownload(browser)) {
+  // Refused, or held until the person answers, before anyone hears of it, as Chromium holds downloads a
+  // page was given no leave for. Stopped inside this call, the engine keeps nothing of it meanwhile.
+  if (!handler || limiter.Consider(browser, request->url()) != DownloadLimiter::Verdict::Go) {
     request->cancel();
     request->deleteLater();
     return;

@@ -2,39 +2,64 @@
 
 namespace engine {
 
-DownloadLimiter::DownloadLimiter(Ask ask) : ask_(std::move(ask)) {}
+DownloadLimiter::DownloadLimiter(Ask ask)
+    : ask_(std::move(ask)), self_(std::make_shared<DownloadLimiter*>(this)) {}
 
-bool DownloadLimiter::MayDownload(const CefRefPtr<BrowserImpl>& browser) {
+DownloadLimiter::Verdict DownloadLimiter::Consider(const CefRefPtr<BrowserImpl>& browser, const QUrl& url) {
   // Browsers that have gone leave their entries behind; they are few, and dropped here.
   for (auto it = pages_.begin(); it != pages_.end();) it = it->second.page ? std::next(it) : pages_.erase(it);
   QWebEnginePage* page = browser->WebPage();
-  if (!page) return false;
+  if (!page) return Verdict::Refused;
   PageState& entry = pages_[browser.get()];
-  const QUrl url = page->url();
-  if (entry.page != page || entry.url != url) {
-    entry = PageState{page, url, browser->InputCount(), State::AllowOne};
+  const QUrl pageUrl = page->url();
+  if (entry.page != page || entry.url != pageUrl) {
+    entry = PageState{page, pageUrl, browser->InputCount(), State::AllowOne, {}};
   } else if (entry.inputs != browser->InputCount()) {
+    entry.inputs = browser->InputCount();
+    // The person's own click while the question waits: theirs goes, the page's wait for the answer.
+    if (entry.state == State::Asking) return Verdict::Go;
     // A click or key lets one through again. Unlike Chromium, it also lifts a refusal: this window has no
     // address bar to lift it from, and an ad's refused flood must not block the person's own download.
-    entry.inputs = browser->InputCount();
     if (entry.state != State::AllowAll) entry.state = State::AllowOne;
   }
   switch (entry.state) {
     case State::AllowOne:
       entry.state = State::Prompt;
-      return true;
+      return Verdict::Go;
     case State::AllowAll:
-      return true;
+      return Verdict::Go;
     case State::Refused:
-      return false;
+      return Verdict::Refused;
+    case State::Asking:
+      entry.held.push_back(url);
+      return Verdict::Held;
     case State::Prompt:
       break;
   }
-  const bool allowed = ask_(browser, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
-  // The entry may have gone while the question was up.
-  auto it = pages_.find(browser.get());
-  if (it != pages_.end()) it->second.state = allowed ? State::AllowAll : State::Refused;
-  return allowed;
+  entry.state = State::Asking;
+  entry.held.push_back(url);
+  std::weak_ptr<DownloadLimiter*> limiter = self_;
+  QPointer<QWebEnginePage> watched(page);
+  ask_(browser, pageUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+       [limiter, key = browser.get(), watched, pageUrl](bool allowed) {
+         if (std::shared_ptr<DownloadLimiter*> alive = limiter.lock(); alive && watched)
+           (*alive)->Answered(key, watched, pageUrl, allowed);
+       });
+  return Verdict::Held;
+}
+
+void DownloadLimiter::Answered(const BrowserImpl* browser, QWebEnginePage* page, const QUrl& pageUrl, bool allowed) {
+  auto it = pages_.find(browser);
+  // The page went on elsewhere meanwhile: its held downloads go with it.
+  if (it == pages_.end() || it->second.page != page || it->second.url != pageUrl) return;
+  PageState& entry = it->second;
+  if (entry.state != State::Asking) return;
+  entry.state = allowed ? State::AllowAll : State::Refused;
+  std::vector<QUrl> held = std::move(entry.held);
+  entry.held.clear();
+  // Asked for again, now that they may go: the engine fetches them afresh and they come back through here.
+  if (allowed)
+    for (const QUrl& url : held) page->download(url);
 }
 
 }  // namespace engine

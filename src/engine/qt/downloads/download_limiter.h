@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/qt/browser/browser_impl.h"
 
@@ -14,23 +17,34 @@ namespace engine {
 
 class DownloadLimiter {
  public:
-  // Asks the person; true to let the downloads through. Replaceable for tests of the rule.
-  using Ask = std::function<bool(const CefRefPtr<BrowserImpl>&, const QUrl& origin)>;
+  // Asks the person, after the engine's call has returned; |answer| hears whether the downloads may go
+  // (the default, when the question is never seen, is no). Replaceable for tests of the rule.
+  using Ask = std::function<void(const CefRefPtr<BrowserImpl>&, const QUrl& origin, std::function<void(bool)> answer)>;
   explicit DownloadLimiter(Ask ask);
 
-  // Whether the download |browser|'s page just started may go ahead; asks when the rule says so.
-  bool MayDownload(const CefRefPtr<BrowserImpl>& browser);
+  enum class Verdict {
+    Go,       // the download goes ahead now
+    Refused,  // it never goes
+    Held,     // it is stopped now, before anything of it is kept, and asked for again if the person allows
+  };
+  // What becomes of the download of |url| that |browser|'s page just started. The caller stops a download
+  // that does not go inside the engine's call: nothing of it is written while the question waits.
+  Verdict Consider(const CefRefPtr<BrowserImpl>& browser, const QUrl& url);
 
  private:
-  enum class State { AllowOne, Prompt, AllowAll, Refused };
+  enum class State { AllowOne, Prompt, Asking, AllowAll, Refused };
   struct PageState {
     QPointer<QWebEnginePage> page;
     QUrl url;  // the page the state is for
     unsigned inputs = 0;
     State state = State::AllowOne;
+    std::vector<QUrl> held;  // downloads stopped while the question waits, in the order they came
   };
+  void Answered(const BrowserImpl* browser, QWebEnginePage* page, const QUrl& pageUrl, bool allowed);
+
   Ask ask_;
   std::map<const BrowserImpl*, PageState> pages_;
+  std::shared_ptr<DownloadLimiter*> self_;  // answers that come after the limiter went find it gone
 };
 
 }  // namespace engine

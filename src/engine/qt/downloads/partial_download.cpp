@@ -11,6 +11,7 @@
 #include "engine/core/suggested_name.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/dialogs/notice.h"
+#include "engine/qt/dialogs/question_queue.h"
 #include "engine/qt/dialogs/save_dialog.h"
 #include "engine/qt/downloads/file_placement.h"
 #include "engine/qt/downloads/partial_folder.h"
@@ -44,6 +45,8 @@ class PendingSave {
   PendingSave& operator=(const PendingSave&) = delete;
 
   void Ask() { reply_.Give(AskSavePath(proposal_, browser_)); }
+  // The window went before the dialog's turn: cancelled, unseen.
+  void Drop() { reply_.Give(QString()); }
 
  private:
   void Answer(const QString& answer) {
@@ -106,30 +109,10 @@ std::shared_ptr<SaveTicket> PartialDownloads::SaveAfterAsking(QWebEngineDownload
   request->setDownloadFileName(file.fileName());
   request->accept();
   auto ticket = std::make_shared<SaveTicket>();
-  waiting_.push_back(
-      std::make_unique<PendingSave>(ticket, std::move(browser), proposal, std::move(partial), std::move(outcome)));
-  // In the order the downloads began, once the engine's call has returned.
-  if (!asking_) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
+  auto save = std::make_shared<PendingSave>(ticket, browser, proposal, std::move(partial), std::move(outcome));
+  // In the order the downloads began, each in turn with the other questions over its window.
+  QuestionQueue::Ask(browser, {[save] { save->Ask(); }, [save] { save->Drop(); }});
   return ticket;
-}
-
-bool PartialDownloads::AskInTurn(const std::function<bool()>& question) {
-  const bool wasAsking = asking_;
-  asking_ = true;
-  const bool answer = question();
-  asking_ = wasAsking;
-  if (!asking_ && !waiting_.empty()) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
-  return answer;
-}
-
-void PartialDownloads::AskNext() {
-  if (asking_ || waiting_.empty()) return;
-  asking_ = true;
-  std::unique_ptr<PendingSave> save = std::move(waiting_.front());
-  waiting_.pop_front();
-  save->Ask();
-  asking_ = false;
-  if (!waiting_.empty()) QTimer::singleShot(0, &turns_, [this] { AskNext(); });
 }
 
 }  // namespace engine

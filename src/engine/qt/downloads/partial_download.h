@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QWebEngineDownloadRequest>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,8 +11,6 @@
 #include "engine/qt/browser/browser_impl.h"
 
 namespace engine {
-
-class PendingSave;
 
 // How the download behind a save ended.
 struct DownloadEnding {
@@ -43,32 +40,22 @@ struct SaveOutcome {
   std::function<void(bool placed)> settled;
 };
 
+// Downloads saved after asking, and what a killed run left of them.
 class PartialDownloads {
  public:
+  // Removes the partial folders a killed run left.
   PartialDownloads();
-  // Downloads still waiting for their answer are cancelled, their partial files removed.
   ~PartialDownloads();
   PartialDownloads(const PartialDownloads&) = delete;
   PartialDownloads& operator=(const PartialDownloads&) = delete;
 
   // Accepts |request| at once into a partial folder of its own beside |proposal| and asks the person where
-  // it goes, in the standard save dialog over |browser|'s window, one dialog at a time. The finished file
-  // takes the chosen name and folder; Cancel, or a dialog never answered, removes the partial folder.
-  // The caller tells the ticket how the download ended. Null when no partial folder can be made there; the
-  // request is then untouched.
+  // it goes, in the standard save dialog over |browser|'s window, in turn with the window's other
+  // questions. The finished file takes the chosen name and folder; Cancel, or a dialog never answered (its
+  // window gone), removes the partial folder. The caller tells the ticket how the download ended. Null when
+  // no partial folder can be made there; the request is then untouched.
   std::shared_ptr<SaveTicket> SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
                                               const QString& proposal, SaveOutcome outcome);
-
-  // Runs another question about downloads, one that must be answered inside the engine's call, while no
-  // save dialog of the queue starts; the queue goes on after it.
-  bool AskInTurn(const std::function<bool()>& question);
-
- private:
-  void AskNext();
-
-  std::deque<std::unique_ptr<PendingSave>> waiting_;
-  bool asking_ = false;
-  QObject turns_;  // the next question's turn goes with this queue
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QDateTime>
 #include <QImage>
+#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <vector>
@@ -119,6 +120,7 @@ DesktopNotifications::~DesktopNotifications() {
   profile_.setNotificationPresenter(nullptr);
   // The desktop keeps no notification of a program that has gone.
   for (const auto& entry : shown_) CloseOnDesktop(entry.first);
+  for (const auto& entry : summaries_) CloseOnDesktop(entry.first);
 }
 
 bool DesktopNotifications::Listening() {
@@ -148,7 +150,8 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
   for (const auto& entry : shown_) takesAPlace = takesAPlace || (!tag.isEmpty() && TagOf(*entry.second.notification) == tag);
   // One that takes the place of another adds nothing to the desktop, and the newest of a burst must win.
   if (!takesAPlace && TooMany(raw->origin())) {
-    raw->close();  // the page hears it went, and nothing reaches the desktop
+    raw->close();  // the page hears it went; the desktop hears of it with the rest of its burst
+    Gather(raw->origin());
     return;
   }
   QWidget* window = WindowOf(raw->origin());
@@ -248,6 +251,36 @@ void DesktopNotifications::Send(QWebEngineNotification* notification, uint repla
   });
 }
 
+void DesktopNotifications::Gather(const QUrl& origin) {
+  const QString key = origin.toString(QUrl::FullyEncoded);
+  if (gathered_[key]++ > 0) return;
+  // Once the limit lets one through again, the burst is over: what went past it is told in one.
+  QTimer::singleShot(1000, this, [this, origin, key] {
+    const int count = gathered_[key];
+    gathered_.erase(key);
+    SendSummary(origin, count);
+  });
+}
+
+void DesktopNotifications::SendSummary(const QUrl& origin, int count) {
+  if (count <= 0 || !Listening()) return;
+  QPointer<QWidget> window = WindowOf(origin);
+  if (window && !window->isActiveWindow()) QApplication::alert(window, 0);
+  QString title = names_.overflowTitle;
+  title.replace(QStringLiteral("%d"), QString::number(count));
+  QVariantMap hints;
+  hints.insert(QStringLiteral("desktop-entry"), names_.applicationId);
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  call << names_.applicationName << uint(0) << names_.applicationId << NotificationTitle(title) << QString()
+       << QStringList{kDefaultAction, names_.actionLabel} << hints << -1;
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, window] {
+    watcher->deleteLater();
+    const QDBusPendingReply<uint> reply = *watcher;
+    if (!reply.isError() && reply.value()) summaries_[reply.value()] = window;
+  });
+}
+
 void DesktopNotifications::SendNow(QWebEngineNotification* notification, uint replaces) {
   const QString tag = TagOf(*notification);
   if (!tag.isEmpty()) tagsOnTheirWay_.insert(tag);
@@ -312,6 +345,11 @@ void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
 }
 
 void DesktopNotifications::OnActionInvoked(uint id, const QString& action) {
+  // A burst's summary brings back the window, as each of the burst would have.
+  if (auto summary = summaries_.find(id); summary != summaries_.end()) {
+    if (action == QLatin1String(kDefaultAction)) Raise(summary->second);
+    return;
+  }
   auto it = shown_.find(id);
   if (it == shown_.end() || action != QLatin1String(kDefaultAction)) return;
   Raise(it->second.window);
@@ -319,6 +357,7 @@ void DesktopNotifications::OnActionInvoked(uint id, const QString& action) {
 }
 
 void DesktopNotifications::OnClosed(uint id, uint) {
+  summaries_.erase(id);
   auto it = shown_.find(id);
   if (it == shown_.end()) return;
   std::unique_ptr<QWebEngineNotification> notification = std::move(it->second.notification);

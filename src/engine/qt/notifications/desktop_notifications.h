@@ -27,6 +27,7 @@ class DesktopNotifications : public QObject {
     QString applicationId;  // the desktop entry and icon
     QString applicationName;
     QString actionLabel;
+    QString overflowTitle;  // "%d": how many went past the rate limit
   };
   DesktopNotifications(QWebEngineProfile& profile, Names names);
   ~DesktopNotifications() override;
@@ -48,6 +49,9 @@ class DesktopNotifications : public QObject {
   void Present(std::unique_ptr<QWebEngineNotification> notification);
   // Whether |origin| has shown as many as a page may in the last second.
   bool TooMany(const QUrl& origin);
+  // One more of |origin| past the rate limit: gathered with the rest of its burst into one notification.
+  void Gather(const QUrl& origin);
+  void SendSummary(const QUrl& origin, int count);
   // Sends it to the desktop once the service has said what it reads; |replaces| is the desktop's id of the
   // one it takes the place of, or 0.
   void Send(QWebEngineNotification* notification, uint replaces);
@@ -71,7 +75,9 @@ class DesktopNotifications : public QObject {
   // Per tag (origin and tag) with one on its way to the desktop: the newest that will take its place there.
   std::set<QString> tagsOnTheirWay_;
   std::map<QString, Shown> held_;
-  std::map<QString, std::deque<qint64>> recent_;  // when each origin's last notifications came, in ms
+  std::map<QString, std::deque<qint64>> recent_;
+  std::map<QString, int> gathered_;  // per origin, how many of its burst went past the limit so far
+  std::map<uint, QPointer<QWidget>> summaries_;  // by the desktop's id, the window each raises  // when each origin's last notifications came, in ms
   std::optional<bool> readsMarkup_;  // what the service said of its bodies; unknown until it answers
   std::vector<std::pair<QPointer<QWebEngineNotification>, uint>> beforeCapabilities_;
   bool listening_ = false;

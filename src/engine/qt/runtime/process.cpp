@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QWebEngineSettings>
 #include <cstdio>
@@ -142,6 +143,14 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
     app->OnRegisterCustomSchemes(registrar);
   }
 
+  // What the engine wrote of downloads in a run that was killed stays for good unless cleared here, and only
+  // while no other run of the program may be writing its own. It writes them in the desktop's data folder.
+  runtime.instance =
+      engine::RunningInstance::Take(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+  if (runtime.instance && runtime.instance->Alone())
+    engine::RemoveEngineTemporaries(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  if (runtime.instance) runtime.instance->Share();
+
   // Off the record: no cookies or cache on disk between runs.
   runtime.profile = std::make_unique<QWebEngineProfile>();
   ConfigureProfile(*runtime.profile);
@@ -152,11 +161,13 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
           id, settings.application_name.empty() ? id : engine::ToQString(settings.application_name),
           // Chromium's own label for the default action on this desktop.
           settings.notification_action_label.empty() ? QStringLiteral("Activate")
-                                                     : engine::ToQString(settings.notification_action_label)});
+                                                     : engine::ToQString(settings.notification_action_label),
+          settings.notification_overflow_text.empty() ? QStringLiteral("%d more notifications")
+                                                      : engine::ToQString(settings.notification_overflow_text)});
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
   runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>(
-      [queue = runtime.downloads.get()](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin) {
-        return queue->AskInTurn([&] { return engine::AskMultipleDownloads(browser, origin); });
+      [](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin, std::function<void(bool)> answer) {
+        engine::AskMultipleDownloadsInTurn(browser, origin, std::move(answer));
       });
   engine::ConnectDownloads(*runtime.profile, *runtime.downloadLimiter, *runtime.downloads);
 

@@ -10,12 +10,14 @@
 #include "engine/qt/notifications/desktop_notifications.h"
 #include "engine/qt/printing/print_service.h"
 #include "engine/qt/downloads/download_limiter.h"
+#include "engine/qt/downloads/engine_leftovers.h"
 #include "engine/qt/downloads/partial_download.h"
 
 namespace engine {
 
 struct Runtime {
   std::unique_ptr<QApplication> application;
+  std::unique_ptr<RunningInstance> instance;  // held while this run lasts
   std::unique_ptr<QWebEngineProfile> profile;
   std::unique_ptr<PrintService> printing;  // its jobs print from pages of the profile
   std::unique_ptr<DesktopNotifications> notifications;

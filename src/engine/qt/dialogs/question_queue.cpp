@@ -1,0 +1,67 @@
+#include "engine/qt/dialogs/question_queue.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "engine/qt/browser/browser_view.h"
+
+namespace engine {
+
+namespace {
+
+// How often a queue looks again while another window's dialog (or a page's own) holds the screen.
+constexpr int kBusyRetryMs = 100;
+
+}  // namespace
+
+QuestionQueue::QuestionQueue(QWidget* window) : QObject(window) {}
+
+QuestionQueue::~QuestionQueue() {
+  std::deque<Waiting> left = std::move(waiting_);
+  waiting_.clear();
+  for (Waiting& w : left)
+    if (w.question.fallback) w.question.fallback();
+}
+
+void QuestionQueue::Ask(const CefRefPtr<BrowserImpl>& browser, Question question) {
+  QWidget* view = browser && !browser->IsClosed() ? static_cast<QWidget*>(browser->View()) : nullptr;
+  QWidget* window = view ? view->window() : nullptr;
+  if (!window) {
+    if (question.fallback) question.fallback();
+    return;
+  }
+  auto* queue = window->findChild<QuestionQueue*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!queue) queue = new QuestionQueue(window);
+  queue->waiting_.push_back({browser, std::move(question)});
+  // Never inside the caller: the engine's call that raised the question returns first, and pages go on.
+  queue->Later(0);
+}
+
+void QuestionQueue::Later(int afterMs) {
+  if (scheduled_) return;
+  scheduled_ = true;
+  QTimer::singleShot(afterMs, this, [this] {
+    scheduled_ = false;
+    Next();
+  });
+}
+
+void QuestionQueue::Next() {
+  if (asking_ || waiting_.empty()) return;
+  // Two modal questions never share the screen: another dialog's keys stay its own until it is answered.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return Later(kBusyRetryMs);
+  Waiting next = std::move(waiting_.front());
+  waiting_.pop_front();
+  if (next.browser->IsClosed()) {
+    if (next.question.fallback) next.question.fallback();
+  } else {
+    QPointer<QuestionQueue> self(this);
+    asking_ = true;
+    next.question.ask();
+    if (!self) return;  // the window went while the question was up
+    asking_ = false;
+  }
+  if (!waiting_.empty()) Later(0);
+}
+
+}  // namespace engine
