@@ -1,5 +1,6 @@
 // Whether a PDF, as base64 of its bytes, asks to be printed as it opens: an open action of the named action
-// Print, or of a script calling print(), written in the catalogue or as an object the catalogue refers to.
+// Print, or of a script calling print() (its parenthesis escaped in the PDF's string or not), written in the
+// catalogue or as an object the catalogue refers to.
 function pdfAsksToPrint(base64) {
   var text;
   try { text = atob(base64.substring(0, 4 * 1024 * 1024)); } catch (e) { return false; }
@@ -11,5 +12,5 @@ function pdfAsksToPrint(base64) {
     action = object ? object[1] : '';
   }
   return /\/S\s*\/Named[\s\S]*\/N\s*\/Print\b|\/N\s*\/Print\b[\s\S]*\/S\s*\/Named/.test(action) ||
-         (/\/S\s*\/JavaScript/.test(action) && /print\s*\(/.test(action));
+         (/\/S\s*\/JavaScript/.test(action) && /print\s*\\?\(/.test(action));
 }
