@@ -208,6 +208,27 @@ TEST(PrintHazardsLive, ThePrintKeyInAnotherSitesPdfFramePrintsThePage) {
   EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
 }
 
+// A page's frames print as they are shown, at once: the copy asks the network for none of them again (a
+// second impression of the ad, the receipt's address with the merchant's cookies) and shows what their
+// scripts wrote.
+TEST(PrintHazardsLive, FramesPrintAsShownWithoutLoadingAgain) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-note.html?ad=plain&frames=1");
+  const QStringList frames = {"GET /demo/print-ad.html?plain", "GET /demo/print-sheet.html?sheet=receipt&id=77"};
+  ASSERT_TRUE(WaitFor([&] { return Requests().contains(frames[0]) && Requests().contains(frames[1]); }));
+  ASSERT_TRUE(WaitFor([&] {
+    return Js(main, "document.querySelector('iframe[src*=sheet]').contentDocument.body.innerText").toString().contains("RECEIPT-0042");
+  }));
+  for (int i = 0; i < 2; ++i) {
+    const QString text = ClickAndPrint(main, "#print", QString("frames-%1").arg(i));
+    EXPECT_TRUE(text.contains("ORDER-0042")) << text.toStdString();
+    EXPECT_TRUE(text.contains("RECEIPT-0042")) << text.toStdString();
+    EXPECT_TRUE(text.contains("AD-COUPON-0099")) << text.toStdString();
+  }
+  for (const QString& frame : frames) EXPECT_EQ(Requests().count(frame), 1) << frame.toStdString();
+}
+
 // A document larger than prints without holding every page up is not printed: the merchant is told at once,
 // with no dialog, and the page hears afterprint.
 TEST(PrintHazardsLive, ADocumentTooLargeIsToldAndNotPrinted) {

@@ -135,13 +135,116 @@
       }
       return pdfBytes(win, function (base64) { hand(base64, '', true); });
     }
-    var html, base = '';
     try {
-      html = snapshotText(win.document, snapshotCopy(win.document));
-      base = win.document.baseURI;
-    } catch (e) { html = ''; }
-    hand(html, base, false);
+      var doc = win.document, asks = [], fills = [];
+      var copy = snapshotCopy(doc, function (frame, copied) { framed(frame, copied, asks, fills, 0); });
+      whenAnswered(asks, function () {
+        fills.forEach(function (fill) { fill(); });
+        hand(snapshotText(doc, copy), doc.baseURI, false);
+      });
+    } catch (e) { hand('', '', false); }
   }
+
+  // A frame prints as it is shown, never loaded again: one of this origin is written into the copy as it
+  // stands, another site's is asked for its own copy by its own hook, for a moment, else it stays an empty box.
+  // The copy's frames load nothing from the network: the browser refuses them any address of their own.
+  function framed(frame, copied, asks, fills, depth) {
+    copied.removeAttribute('src');
+    copied.removeAttribute('srcdoc');
+    var inner = null;
+    try { inner = frame.contentDocument; } catch (e) {}
+    if (inner && !isPdf(inner) && depth < 8) {
+      var innerCopy = snapshotCopy(inner, function (f, c) { framed(f, c, asks, fills, depth + 1); });
+      withBase(innerCopy, inner.baseURI);
+      fills.push(function () { copied.setAttribute('srcdoc', snapshotText(inner, innerCopy)); });
+    } else if (!inner && frame.contentWindow && depth < 8) {
+      asks.push(function (answered) {
+        askFrame(frame.contentWindow, function (text) {
+          if (text) copied.setAttribute('srcdoc', text);
+          answered();
+        });
+      });
+    }
+  }
+
+  // Relative addresses in a frame's copy stay its own.
+  function withBase(copy, base) {
+    var head = copy.querySelector('head');
+    if (!head) return;
+    var element = copy.ownerDocument.createElement('base');
+    element.setAttribute('href', base);
+    head.insertBefore(element, head.firstChild);
+  }
+
+  var ANSWER_MS = 500;
+  function whenAnswered(asks, done) {
+    var left = asks.length, over = false;
+    function finish() {
+      if (over) return;
+      over = true;
+      done();
+    }
+    if (!left) return finish();
+    asks.forEach(function (ask) { ask(function () { if (--left === 0) finish(); }); });
+    setTimeout(finish, ANSWER_MS);
+  }
+
+  // A request for a frame's copy proves it comes from a hook of this page, and from which site: the
+  // frame's own page scripts see the request, never the token.
+  function proof(nonce, origin) {
+    var text = new TextEncoder().encode(TOKEN + '|' + nonce + '|' + origin);
+    return crypto.subtle.digest('SHA-256', text).then(function (digest) {
+      return Array.prototype.map.call(new Uint8Array(digest), function (b) { return (b + 256).toString(16).slice(1); }).join('');
+    });
+  }
+
+  var SNAPSHOT = 'engine-print-frame-copy';
+  function askFrame(target, onText) {
+    var nonce = newJob(), channel = new MessageChannel();
+    channel.port1.onmessage = function (event) {
+      channel.port1.close();
+      onText(typeof event.data === 'string' ? cleanCopy(event.data) : '');
+    };
+    try {
+      proof(nonce, location.origin).then(function (signed) {
+        target.postMessage({type: SNAPSHOT, nonce: nonce, proof: signed}, '*', [channel.port2]);
+      }, function () { onText(''); });
+    } catch (e) { onText(''); }
+  }
+
+  // What comes back is written by another site's frame (its page scripts may answer first): in the copy it
+  // does no more than the frame's own copy would, and its frames stay empty.
+  function cleanCopy(text) {
+    var parsed = new DOMParser().parseFromString(text, 'text/html');
+    var acting = parsed.querySelectorAll('script, meta[http-equiv="refresh" i], iframe, frame, object, embed');
+    for (var i = 0; i < acting.length; ++i) {
+      if (/^I?FRAME$/.test(acting[i].tagName)) {
+        acting[i].removeAttribute('src');
+        acting[i].removeAttribute('srcdoc');
+      } else {
+        acting[i].parentNode.removeChild(acting[i]);
+      }
+    }
+    return snapshotText(parsed, parsed.documentElement);
+  }
+
+  // This frame's copy, for a hook of the same page above it (a request it can prove); frames of yet
+  // another site inside it stay empty.
+  var answeredNonces = {};
+  window.addEventListener('message', function (event) {
+    var data = event.data, port = event.ports && event.ports[0];
+    if (!data || data.type !== SNAPSHOT || !port || typeof data.nonce !== 'string' || answeredNonces[data.nonce]) return;
+    if (window.document !== ownDocument) return;
+    answeredNonces[data.nonce] = true;
+    proof(data.nonce, event.origin).then(function (expected) {
+      if (expected !== data.proof || isPdf(document)) return port.postMessage('');
+      var fills = [];
+      var copy = snapshotCopy(document, function (frame, copied) { framed(frame, copied, [], fills, 0); });
+      fills.forEach(function (fill) { fill(); });
+      withBase(copy, document.baseURI);
+      port.postMessage(snapshotText(document, copy));
+    }, function () { port.postMessage(''); });
+  });
 
   // The page's half asks for its own frame, or for a frame below or opened from this one that the engine
   // has not equipped yet (the event's related target); a window of another origin is nobody's here.
