@@ -229,6 +229,44 @@ TEST(PrintHazardsLive, FramesPrintAsShownWithoutLoadingAgain) {
   for (const QString& frame : frames) EXPECT_EQ(Requests().count(frame), 1) << frame.toStdString();
 }
 
+// A PDF frame whose site makes a new document at every request prints the document shown, from what the
+// engine kept of it; one the site did not let the engine keep is never printed as if it were the one shown:
+// the merchant is told why nothing printed.
+TEST(PrintHazardsLive, APdfFramePrintsTheDocumentShownOrSaysWhyNot) {
+  struct Case {
+    const char* query;
+    bool prints;
+  };
+  const Case cases[] = {{"pdf=dyn&keep=1", true}, {"pdf=dyn", false}};
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const int shown = Requests().filter("GET /demo/dyn.pdf").size() + 1;
+    Load(main, QString("/demo/print-note.html?") + c.query);
+    // The frame shows the first; a look at whether it asks to print itself may fetch it once more.
+    ASSERT_TRUE(WaitFor([&] { return Requests().filter("GET /demo/dyn.pdf").size() >= shown; }));
+    ASSERT_TRUE(WaitFor([&] {
+      return Js(main, "var f = document.querySelector('iframe[src*=dyn]'); f.focus(); "
+                      "document.activeElement === f && f.contentDocument.readyState === 'complete'").toBool();
+    }));
+    const QString pdf = WorkDir() + QString("/dyn-%1.pdf").arg(shown);
+    DialogWatcher watcher({c.prints ? "pdf:" + pdf : "OK"});
+    QTest::keyClick(main->View()->focusProxy(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+    const auto& seen = watcher.SeenDialogs().at(0);
+    if (c.prints) {
+      EXPECT_EQ(seen.kind.toStdString(), "print");
+      QString text;
+      ASSERT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); }));
+      EXPECT_TRUE(text.contains(QString("LABEL ORDER %1").arg(shown))) << text.toStdString();
+    } else {
+      EXPECT_EQ(seen.kind.toStdString(), "box");
+      EXPECT_TRUE(seen.text.contains("different each time")) << seen.text.toStdString();
+    }
+  }
+}
+
 // A document larger than prints without holding every page up is not printed: the merchant is told at once,
 // with no dialog, and the page hears afterprint.
 TEST(PrintHazardsLive, ADocumentTooLargeIsToldAndNotPrinted) {

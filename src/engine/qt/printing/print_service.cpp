@@ -14,6 +14,8 @@
 #include "engine/qt/browser/browser_page.h"
 #include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
+#include "engine/core/dialog_texts.h"
+#include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/print_hook_script.h"
 #include "engine/qt/printing/print_job.h"
 
@@ -182,7 +184,12 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
     // Refused in the page for its size, or a PDF that could not be read: the person hears it did not print.
     entry.assemblies.erase(Sender{SenderOf(request), job});
-    if (MayAsk(entry, request)) PrintJob::TellFailed(entry.page->Browser());
+    if (!MayAsk(entry, request)) return Answer(request);
+    // A PDF that came back different each time it was fetched is not the one shown: the merchant hears why.
+    if (query.hasQueryItem(QStringLiteral("changed")))
+      TellOver(entry.page->Browser(), PdfChangedText(QLocale()));
+    else
+      PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
   auto sent = entry.assemblies.find(Sender{SenderOf(request), job});

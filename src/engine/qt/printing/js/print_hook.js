@@ -43,13 +43,29 @@
     try { return doc.contentType === 'application/pdf'; } catch (e) { return false; }
   }
 
-  // A PDF shown in a frame prints as itself: its bytes, read again from where the frame has them.
-  function pdfBytes(win, onBytes) {
-    win.fetch(win.location.href).then(function (response) { return response.arrayBuffer(); }).then(function (buffer) {
-      var bytes = new Uint8Array(buffer), binary = '', step = 0x8000;
-      for (var i = 0; i < bytes.length; i += step) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + step));
-      onBytes(btoa(binary));
-    }, function () { onBytes(''); });
+  function base64Of(buffer) {
+    var bytes = new Uint8Array(buffer), binary = '', step = 0x8000;
+    for (var i = 0; i < bytes.length; i += step) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + step));
+    return btoa(binary);
+  }
+  function read(response) {
+    if (!response.ok) throw new Error('not kept');
+    return response.arrayBuffer().then(base64Of);
+  }
+
+  // A PDF shown in a frame prints as itself: the bytes the frame shows, from the engine's cache or made by
+  // the page (blob:, data:). A PDF the site did not let the engine keep is fetched again, twice: one that
+  // comes back different is not the one shown, and is not printed (|onBytes('', true)|). |once| fetches
+  // once, for a look only.
+  function pdfBytes(win, onBytes, once) {
+    var url = win.location.href;
+    function fail() { onBytes('', false); }
+    if (/^(blob|data):/.test(url)) return win.fetch(url).then(read).then(onBytes, fail);
+    win.fetch(url, {cache: 'only-if-cached', mode: 'same-origin'}).then(read).then(onBytes, function () {
+      if (once) return win.fetch(url).then(read).then(onBytes, fail);
+      Promise.all([win.fetch(url, {cache: 'no-store'}).then(read), win.fetch(url, {cache: 'no-store'}).then(read)])
+          .then(function (both) { if (both[0] === both[1]) onBytes(both[0]); else onBytes('', true); }, fail);
+    });
   }
 
   // A job's name nobody else can foresee.
@@ -105,7 +121,7 @@
       fire(win, 'afterprint');
       if (state.closeAsked) win.close();
     }
-    function hand(text, base, pdf) {
+    function hand(text, base, pdf, changed) {
       var parts = Math.max(1, Math.ceil(text.length / CHUNK)), index = 0, offset = 0;
       var kind = pdf ? '&pdf=1' : '';
       // A document larger than the browser prints is not sent at all: the person is told at once.
@@ -113,7 +129,8 @@
       function next(ok) {
         if (!ok) return finish();
         if (index === parts) {
-          out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') + kind +
+          out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') +
+              (changed ? '&changed=1' : '') + kind +
               (active ? '&active=1' : '') + '&title=' + encodeURIComponent(title.substring(0, 200)) +
               '&base=' + encodeURIComponent(base), finish);
           return;
@@ -133,7 +150,7 @@
       } else if (!title) {
         try { title = decodeURIComponent(win.location.pathname.split('/').pop()).replace(/\.pdf$/i, ''); } catch (e) {}
       }
-      return pdfBytes(win, function (base64) { hand(base64, '', true); });
+      return pdfBytes(win, function (base64, changed) { hand(base64, '', true, changed); });
     }
     try {
       var doc = win.document, asks = [], fills = [];
@@ -277,7 +294,7 @@
   // A PDF that prints itself as it opens does so once it has shown.
   if (isPdf(document)) {
     window.addEventListener('load', function () {
-      pdfBytes(window, function (base64) { if (base64 && pdfAsksToPrint(base64)) print(window, false); });
+      pdfBytes(window, function (base64) { if (base64 && pdfAsksToPrint(base64)) print(window, false); }, true);
     });
   }
 })();
