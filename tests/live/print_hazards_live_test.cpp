@@ -1,6 +1,7 @@
 // Printing against hostile pages: a printed copy obeys the page's rules, page data stays text in it, an ad
 // cannot disturb the merchant's print or trap the merchant in dialogs.
 #include <QDesktopServices>
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -209,14 +210,15 @@ TEST(PrintHazardsLive, ThePrintKeyInAnotherSitesPdfFramePrintsThePage) {
 }
 
 // A page's frames print as they are shown, at once: the copy asks the network for none of them again (a
-// second impression of the ad, the receipt's address with the merchant's cookies) and shows what their
-// scripts wrote.
+// second impression of the ad, the receipt's address with the merchant's cookies, a timed refresh) and
+// shows what their scripts wrote.
 TEST(PrintHazardsLive, FramesPrintAsShownWithoutLoadingAgain) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/print-note.html?ad=plain&frames=1");
-  const QStringList frames = {"GET /demo/print-ad.html?plain", "GET /demo/print-sheet.html?sheet=receipt&id=77"};
-  ASSERT_TRUE(WaitFor([&] { return Requests().contains(frames[0]) && Requests().contains(frames[1]); }));
+  const QStringList frames = {"GET /demo/print-ad.html?plain", "GET /demo/print-sheet.html?sheet=receipt&id=77",
+                              "GET /ping?refresh=data"};
+  ASSERT_TRUE(WaitFor([&] { return std::all_of(frames.begin(), frames.end(), [](const QString& f) { return Requests().contains(f); }); }));
   ASSERT_TRUE(WaitFor([&] {
     return Js(main, "document.querySelector('iframe[src*=sheet]').contentDocument.body.innerText").toString().contains("RECEIPT-0042");
   }));
