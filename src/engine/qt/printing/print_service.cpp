@@ -50,6 +50,14 @@ bool IsWeb(const QUrl& url) { return url.scheme() == "http" || url.scheme() == "
 // Which frame's document a request adds to, as far as the browser process can tell: its origin.
 QString SenderOf(const QWebEngineUrlRequestJob* request) { return request->initiator().toString(QUrl::FullyEncoded); }
 
+// Whether |frame| is of the site of the page showing |page|. A blob: page is its maker's; a page opened
+// blank and written into has its opener's site, which is not known here, and its frames keep their names.
+bool OfThePagesSite(const QUrl& frame, const QUrl& page) {
+  if (page.scheme() == QLatin1String("blob")) return SameOrigin(frame, QUrl(page.path()));
+  if (page.scheme() == QLatin1String("about") || page.isEmpty()) return true;
+  return SameOrigin(frame, page);
+}
+
 constexpr int kDialogsWithoutInput = 2;
 // A frame sends its document's parts one right after another: one whose next part has not come for this
 // long has stopped (its frame gone, or it never meant to finish) and its parts go.
@@ -210,7 +218,7 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
                           if (held) Answer(held);
                         }};
   // A frame of another site is named after its site: the merchant's own names are not its to give.
-  const QString title = SameOrigin(request->initiator(), entry.page->url())
+  const QString title = OfThePagesSite(request->initiator(), entry.page->url())
                             ? query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded)
                             : request->initiator().host();
   if (assembly.pdf)
