@@ -22,7 +22,8 @@ void Reply(QHttpServerResponder& responder, Status status, const QByteArray& typ
   responder.writeStatusLine(status);
   responder.writeHeader("Content-Type", type);
   responder.writeHeader("Content-Length", QByteArray::number(body.size()));
-  responder.writeHeader("Cache-Control", "no-store");
+  const bool ownCaching = std::any_of(extra.begin(), extra.end(), [](const auto& h) { return h.first == "Cache-Control"; });
+  if (!ownCaching) responder.writeHeader("Cache-Control", "no-store");
   for (const auto& header : extra) responder.writeHeader(header.first, header.second);
   responder.writeBody(body);
 }
@@ -173,6 +174,15 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   }
   if (path == "/demo/invoice.pdf") return Reply(responder, Status::Ok, "application/pdf", InvoicePdf());
   if (path == "/demo/label.pdf") return Reply(responder, Status::Ok, "application/pdf", LabelPdf(false));
+  if (path == "/demo/dyn.pdf") {
+    // A label made anew at every request, as a carrier's label service numbers them; ?keep=1 lets the
+    // browser keep it a while.
+    const QByteArray order = QByteArray::number(++labelsMade_);
+    const bool keep = QUrlQuery(request.url()).hasQueryItem("keep");
+    return Reply(responder, Status::Ok, "application/pdf",
+                 OnePagePdf(283, 425, "BT /F1 20 Tf 24 370 Td (LABEL ORDER " + order + ") Tj ET"),
+                 {{"Cache-Control", keep ? "private, max-age=600" : "no-store"}});
+  }
   if (path == "/demo/label-autoprint.pdf") return Reply(responder, Status::Ok, "application/pdf", LabelPdf(true));
   if (path == "/downloads/label.pdf") {
     return Attachment(responder, "attachment; filename=\"label-0042.pdf\"", "application/pdf", InvoicePdf());

@@ -28,4 +28,5 @@ class DemoSite {
   QString loginPage_ = QStringLiteral("login.html");
   QString account_;
   QElapsedTimer running_;  // a new order comes in every so often
+  int labelsMade_ = 0;      // /demo/dyn.pdf makes a new label at every request
 };

@@ -88,6 +88,13 @@ QString PrintFailedText(const QLocale& locale) {
                                                : QStringLiteral("Printing failed: the document could not be written or sent to the printer.");
 }
 
+QString PdfChangedText(const QLocale& locale) {
+  return locale.language() == QLocale::Chinese
+             ? QStringLiteral("未打印：此 PDF 每次从网站取来都不同，无法打印屏幕上显示的那一份。请保存该 PDF 后再打印。")
+             : QStringLiteral("Not printed: this PDF is different each time it is fetched from the site, so the copy "
+                              "shown cannot be printed. Save the PDF, then print the saved file.");
+}
+
 QString DownloadFailedText(const QString& name, const QString& reason, const QString& keptAt, const QLocale& locale) {
   const bool chinese = locale.language() == QLocale::Chinese;
   QString text = chinese ? QStringLiteral("下载失败：“%1”未能保存（%2）。").arg(name, reason)

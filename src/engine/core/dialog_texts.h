@@ -21,6 +21,8 @@ QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale);
 // What the person is told when a print could not be written or sent: Chinese for a Chinese locale, English
 // otherwise.
 QString PrintFailedText(const QLocale& locale);
+// A PDF that comes back different each time it is fetched: the copy shown cannot be printed.
+QString PdfChangedText(const QLocale& locale);
 
 // What the person is told when a download could not be finished or put in its place: the file's name and
 // the reason, and where the finished file was kept when it is whole but could not go where it was meant to.

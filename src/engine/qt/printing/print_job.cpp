@@ -32,12 +32,11 @@ constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
 constexpr int kWaitForEarlierMs = 30000;
 
-// Counts the copy's frames on their way, each until its load: the only ones a copy waits for are those
-// whose address it may load; another would never say it had.
+// Counts the copy's frames on their way, each until its load: a written document is complete before its
+// frames, which are written into it too (srcdoc) and load nothing of their own, have loaded.
 constexpr char kCountFramesLoading[] = R"js(
 window.framesLoading = 0;
-Array.prototype.forEach.call(document.querySelectorAll('iframe[src], frame[src]'), function (frame) {
-  if (!/^(https?|data|blob):/i.test(frame.src)) return;
+Array.prototype.forEach.call(document.querySelectorAll('iframe[srcdoc]'), function (frame) {
   ++window.framesLoading;
   frame.addEventListener('load', function () { --window.framesLoading; }, {once: true});
 });)js";
@@ -143,7 +142,6 @@ void PrintJob::LoadSnapshot() {
   connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
     disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
     // Written from the job's own script world: the document may be larger than a loaded address can be.
-    // A written document is complete before its frames have loaded; the job counts them in itself.
     page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();%2")
                             .arg(ScriptLiteral(snapshot_.html), QLatin1String(kCountFramesLoading)),
                         QWebEngineScript::ApplicationWorld,

@@ -14,6 +14,8 @@
 #include "engine/qt/browser/browser_page.h"
 #include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
+#include "engine/core/dialog_texts.h"
+#include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/print_hook_script.h"
 #include "engine/qt/printing/print_job.h"
 
@@ -48,7 +50,18 @@ bool IsWeb(const QUrl& url) { return url.scheme() == "http" || url.scheme() == "
 // Which frame's document a request adds to, as far as the browser process can tell: its origin.
 QString SenderOf(const QWebEngineUrlRequestJob* request) { return request->initiator().toString(QUrl::FullyEncoded); }
 
+// Whether |frame| is of the site of the page showing |page|. A blob: page is its maker's; a page opened
+// blank and written into has its opener's site, which is not known here, and its frames keep their names.
+bool OfThePagesSite(const QUrl& frame, const QUrl& page) {
+  if (page.scheme() == QLatin1String("blob")) return SameOrigin(frame, QUrl(page.path()));
+  if (page.scheme() == QLatin1String("about") || page.isEmpty()) return true;
+  return SameOrigin(frame, page);
+}
+
 constexpr int kDialogsWithoutInput = 2;
+// A frame sends its document's parts one right after another: one whose next part has not come for this
+// long has stopped (its frame gone, or it never meant to finish) and its parts go.
+constexpr qint64 kStalledMs = 3000;
 constexpr size_t kDocumentsOnTheirWay = 4;
 
 }  // namespace
@@ -72,6 +85,32 @@ void PrintService::RegisterScheme() {
 
 PrintService::PrintService(QWebEngineProfile& profile) : profile_(profile) {
   profile_.installUrlSchemeHandler(kScheme, this);
+  clock_.start();
+  stalledCheck_.setInterval(kStalledMs / 3);
+  connect(&stalledCheck_, &QTimer::timeout, this, &PrintService::DropStalled);
+}
+
+qsizetype PrintService::ParkedChars() const {
+  qsizetype total = 0;
+  for (const auto& page : pages_)
+    for (const auto& assembly : page.second.assemblies) total += assembly.second.html.size();
+  return total;
+}
+
+void PrintService::DropStalled() {
+  bool anyLeft = false;
+  for (auto& page : pages_) {
+    auto& assemblies = page.second.assemblies;
+    for (auto it = assemblies.begin(); it != assemblies.end();) {
+      if (clock_.elapsed() - it->second.lastPartMs > kStalledMs) {
+        it = assemblies.erase(it);
+      } else {
+        anyLeft = true;
+        ++it;
+      }
+    }
+  }
+  if (!anyLeft) stalledCheck_.stop();
 }
 
 PrintService::~PrintService() {
@@ -84,13 +123,22 @@ void PrintService::Equip(BrowserPage* page) {
   const QString token = NewToken();
   pages_[token].page = page;
   connect(page, &QObject::destroyed, this, [this, token] { pages_.erase(token); });
+  // print() is the page's own to call: its half in the page's world only signals. The rest, the token
+  // and the sender with it, lives in the engine's world, where no page script reaches.
+  QWebEngineScript signal;
+  signal.setName(QStringLiteral("engine-print-page"));
+  signal.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  signal.setWorldId(QWebEngineScript::MainWorld);
+  signal.setRunsOnSubFrames(true);
+  signal.setSourceCode(PrintHookPageSource());
   QWebEngineScript hook;
   hook.setName(QString::fromLatin1(kScheme));
   hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  hook.setWorldId(QWebEngineScript::MainWorld);  // print() is the page's own to call
+  hook.setWorldId(QWebEngineScript::ApplicationWorld);
   hook.setRunsOnSubFrames(true);
-  hook.setSourceCode(PrintHookSource(token, kScheme, kMaxDocumentChars, kMaxPdfChars));
+  hook.setSourceCode(PrintHookEngineSource(token, kScheme, kMaxDocumentChars, kMaxPdfChars));
   page->scripts().insert(hook);
+  page->scripts().insert(signal);
 }
 
 void PrintService::requestStarted(QWebEngineUrlRequestJob* request) {
@@ -121,12 +169,17 @@ void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlReque
     found = entry.assemblies.emplace(sender, Assembly{job, 0, QString(), pdf, false, ++entry.started}).first;
   }
   Assembly& assembly = found->second;
+  assembly.lastPartMs = clock_.elapsed();
+  if (!stalledCheck_.isActive()) stalledCheck_.start();
   const QString piece = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
   const bool outOfOrder = query.queryItemValue(QStringLiteral("n")).toInt() != assembly.parts || pdf != assembly.pdf;
-  const bool tooLarge = assembly.html.size() + piece.size() > (pdf ? kMaxPdfChars : kMaxDocumentChars);
+  // Documents on their way, all pages and sites together, hold no more than the total.
+  const bool tooLarge = assembly.html.size() + piece.size() > (pdf ? kMaxPdfChars : kMaxDocumentChars) ||
+                        ParkedChars() + piece.size() > kMaxParkedChars;
   if (outOfOrder || tooLarge) {
     // The rest of this print's parts are refused too; one refused for its size is told at its print.
-    assembly = Assembly{job, -1, QString(), pdf, assembly.tooLarge || (tooLarge && !outOfOrder), assembly.started};
+    assembly = Assembly{job,      -1, QString(), pdf, assembly.tooLarge || (tooLarge && !outOfOrder),
+                        assembly.started, assembly.lastPartMs};
     return request->fail(QWebEngineUrlRequestJob::RequestDenied);
   }
   assembly.html += piece;
@@ -139,14 +192,19 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
     // Refused in the page for its size, or a PDF that could not be read: the person hears it did not print.
     entry.assemblies.erase(Sender{SenderOf(request), job});
-    if (MayAsk(entry)) PrintJob::TellFailed(entry.page->Browser());
+    if (!MayAsk(entry, request)) return Answer(request);
+    // A PDF that came back different each time it was fetched is not the one shown: the merchant hears why.
+    if (query.hasQueryItem(QStringLiteral("changed")))
+      TellOver(entry.page->Browser(), PdfChangedText(QLocale()));
+    else
+      PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
   auto sent = entry.assemblies.find(Sender{SenderOf(request), job});
   if (sent == entry.assemblies.end()) return Answer(request);
   Assembly assembly = std::move(sent->second);
   entry.assemblies.erase(sent);
-  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry)) {
+  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry, request)) {
     if (assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
   }
@@ -159,7 +217,10 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   PrintJob::Start start{this, &memory_, asker->Browser(), [held] {
                           if (held) Answer(held);
                         }, &follower_};
-  const QString title = query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
+  // A frame of another site is named after its site: the merchant's own names are not its to give.
+  const QString title = OfThePagesSite(request->initiator(), entry.page->url())
+                            ? query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded)
+                            : request->initiator().host();
   if (assembly.pdf)
     return PrintJob::PrintPdf(std::move(start), QByteArray::fromBase64(assembly.html.toLatin1()), title);
   PrintJob::Snapshot snapshot{
@@ -168,15 +229,20 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   PrintJob::PrintSnapshot(std::move(start), profile_, std::move(snapshot), title);
 }
 
-bool PrintService::MayAsk(Entry& entry) {
+bool PrintService::MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request) {
   CefRefPtr<BrowserImpl> browser = entry.page ? entry.page->Browser() : nullptr;
   if (!browser) return false;
-  if (browser->InputCount() != entry.inputsSeen) {
-    entry.inputsSeen = browser->InputCount();
-    entry.dialogsSinceInput = 0;
+  // Counted per site: a click of the merchant's in his own page gives nothing to an ad's frame. Only a
+  // frame the person has just acted in (its own activation, read by the hook where no page reaches it),
+  // and only after a click or key the browser has seen since, starts its site's count again.
+  Asks& asks = entry.asks[SenderOf(request)];
+  const bool active = QUrlQuery(request->requestUrl()).hasQueryItem(QStringLiteral("active"));
+  if (active && browser->InputCount() != asks.inputsSeen) {
+    asks.inputsSeen = browser->InputCount();
+    asks.dialogsSinceInput = 0;
   }
-  if (entry.dialogsSinceInput >= kDialogsWithoutInput) return false;
-  ++entry.dialogsSinceInput;
+  if (asks.dialogsSinceInput >= kDialogsWithoutInput) return false;
+  ++asks.dialogsSinceInput;
   return true;
 }
 
@@ -193,15 +259,20 @@ void PrintService::PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage) {
     while (doc.contentType !== 'application/pdf') {
       var focused = doc.activeElement;
       if (!focused || !/^I?FRAME$/.test(focused.tagName)) return false;
-      try { doc = focused.contentDocument; } catch (e) { return false; }
-      if (!doc) return false;
+      try { doc = focused.contentDocument; } catch (e) { doc = null; }
+      // A frame of another site has the focus: its PDF is not this page's to reach. The page prints, as
+      // Chromium prints it, as its hook makes it (a page holding the PDF viewer prints blank otherwise).
+      if (!doc) doc = document;
+      if (doc === document) break;
     }
-    doc.defaultView.print();
+    var print = doc.defaultView.__enginePrintNow;
+    if (typeof print !== 'function') return false;
+    print();
     return true;
   })())JS";
   QPointer<QWebEngineView> view = browser->View();
   browser->Page()->runJavaScript(
-      QString::fromLatin1(kPrintPdf), QWebEngineScript::MainWorld,
+      QString::fromLatin1(kPrintPdf), QWebEngineScript::ApplicationWorld,
       [self = QPointer<PrintService>(this), browser, view, orThePage](const QVariant& printedPdf) {
         if (!self || printedPdf.toBool() || !orThePage || !view || browser->IsClosed()) return;
         self->PrintLive(browser, view);

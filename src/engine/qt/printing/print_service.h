@@ -1,7 +1,9 @@
 // Prints what a page's frames hand over when they call print(), each through the dialog over its window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -20,6 +22,10 @@ class BrowserPage;
 
 class PrintService : public QWebEngineUrlSchemeHandler {
  public:
+  // What documents on their way may hold at most, together, in UTF-16 units: one PDF of the largest size
+  // printed, with room for a few pages' documents beside it.
+  static constexpr qsizetype kMaxParkedChars = 34 * 1024 * 1024;
+
   // Makes the hook's scheme known to the engine; before the application object exists.
   static void RegisterScheme();
 
@@ -28,6 +34,9 @@ class PrintService : public QWebEngineUrlSchemeHandler {
 
   // Gives every frame |page| loads the print hook, under a token of its own.
   void Equip(BrowserPage* page);
+
+  // UTF-16 units held for documents on their way, in every page.
+  qsizetype ParkedChars() const;
 
   // The engine's own print request, the context menu's Print: the PDF |browser| shows (in its main frame
   // or the frame that has the focus) prints as that PDF, else the page prints as it is now. One at a
@@ -48,30 +57,38 @@ class PrintService : public QWebEngineUrlSchemeHandler {
     bool pdf = false;       // base64 of a PDF's bytes
     bool tooLarge = false;  // refused for its size: the print is reported, not silently dropped
     quint64 started = 0;    // the order documents began arriving in
+    qint64 lastPartMs = 0;  // when its last part came, on the service's clock
   };
   using Sender = std::pair<QString, QString>;  // the frame's origin, the job's name
+  struct Asks {
+    unsigned inputsSeen = 0;  // the browser's clicks and keys when the site's count last started
+    int dialogsSinceInput = 0;
+  };
   struct Entry {
     QPointer<BrowserPage> page;
     // Documents on their way, a few per origin of the page's frames: frames of one site print at once,
     // and none can touch another site's.
     std::map<Sender, Assembly> assemblies;
     quint64 started = 0;
-    unsigned inputsSeen = 0;  // the browser's clicks and keys when the last dialog was asked for
-    int dialogsSinceInput = 0;
+    std::map<QString, Asks> asks;  // by the asking frame's origin
   };
-  // Whether the page may have another dialog: a page that asks again and again with no click or key in
-  // between (print() from afterprint) is refused after the second, as Chromium refuses it.
-  bool MayAsk(Entry& entry);
+  // Whether the asking frame's site may have another dialog: one that asks again and again with no click
+  // or key of the person's in it (print() from afterprint) is refused after the second, as Chromium does.
+  bool MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request);
   void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
   void StartPrint(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
   void PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage);
   void PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view);
+  // Drops documents whose next part is long overdue; runs while any is on its way.
+  void DropStalled();
 
   QWebEngineProfile& profile_;
   PrintMemory memory_;
   JobFollower follower_{this};
   std::map<QString, Entry> pages_;
   std::set<BrowserImpl*> printingLive_;
+  QElapsedTimer clock_;
+  QTimer stalledCheck_;
 };
 
 // The base a handed-over document loads under: the frame's own when it is of the asking page's origin,

@@ -19,10 +19,9 @@ bool SnapshotPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool
     started_ = true;
     return true;
   }
-  // A frame of the copy shows what it showed in the page; a link a desktop program handles goes nowhere.
-  const QString scheme = url.scheme();
-  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("data") ||
-         scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+  // A frame of the copy shows what it showed in the page, written into it: nothing is loaded again (a
+  // second impression, a request with the merchant's cookies, a refresh, a frame that never answers).
+  return url.scheme() == QLatin1String("about");
 }
 
 }  // namespace engine

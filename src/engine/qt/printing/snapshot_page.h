@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Shows the copy it is given and nothing else: its scripts are off, it goes nowhere (its own frames load
-// only what the engine loads itself), hands nothing to the desktop and opens no window. A printed copy
+// Shows the copy it is given and nothing else: its scripts are off, it goes nowhere (its frames show only
+// what is written into them), hands nothing to the desktop and opens no window. A printed copy
 // has no reason to leave its page, and a page's data in it must not act for the page.
 class SnapshotPage : public QWebEnginePage {
  public:
