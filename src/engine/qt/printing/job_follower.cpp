@@ -9,30 +9,19 @@
 
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/notice.h"
+#include "engine/qt/printing/service_line.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kAskEveryMs = 2000;
-constexpr int kAnswerWithinMs = 1500;
+constexpr int kAnswerWithinMs = 3000;
 
-struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
-};
 struct IppDelete {
   void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
-using Http = std::unique_ptr<http_t, HttpClose>;
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
-
-int GiveUp(http_t*, void*) { return 0; }
-
-Http Connect() {
-  Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kAnswerWithinMs, nullptr));
-  if (http) httpSetTimeout(http.get(), kAnswerWithinMs / 1000.0, GiveUp, nullptr);
-  return http;
-}
 
 QByteArray PrinterUri(const QString& printer) {
   char uri[HTTP_MAX_URI];
@@ -92,16 +81,17 @@ void JobFollower::AskAll() {
   errands_.Run<std::vector<Report>>(
       [jobs] {
         std::vector<Report> reports;
-        Http http = Connect();
-        if (!http) return reports;  // the service does not answer now: asked again at the next turn
+        ServiceLine line(kAnswerWithinMs);
+        if (!line.http()) return reports;  // the service does not answer now: asked again at the next turn
         for (const FollowedJob& job : jobs) {
-          Ipp state = Ask(http.get(), IPP_OP_GET_JOB_ATTRIBUTES, job.printer, job.id, {"job-state"});
+          Ipp state = Ask(line.http(), IPP_OP_GET_JOB_ATTRIBUTES, job.printer, job.id, {"job-state"});
           if (!state) break;  // no answer in time: the rest wait for the next turn
           if (ippGetStatusCode(state.get()) == IPP_STATUS_ERROR_NOT_FOUND) {
             reports.push_back(Report{job.id, false, 0, std::nullopt});
             continue;
           }
-          Ipp printer = Ask(http.get(), IPP_OP_GET_PRINTER_ATTRIBUTES, job.printer, 0, {"printer-state", "printer-state-reasons"});
+          line.Progressed();
+          Ipp printer = Ask(line.http(), IPP_OP_GET_PRINTER_ATTRIBUTES, job.printer, 0, {"printer-state", "printer-state-reasons"});
           const int jobState = EnumOf(state.get(), "job-state");
           reports.push_back(Report{job.id, true, jobState,
                                    TroubleOf(jobState, EnumOf(printer.get(), "printer-state"),

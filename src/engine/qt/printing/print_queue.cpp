@@ -1,14 +1,12 @@
 #include "engine/qt/printing/print_queue.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <cerrno>
 #include <cmath>
 #include <cups/cups.h>
 #include <memory>
 #include <optional>
 
 #include "engine/qt/printing/invisible_text.h"
+#include "engine/qt/printing/service_line.h"
 
 namespace engine {
 
@@ -16,13 +14,11 @@ namespace {
 
 constexpr double kHundredthsMmPerPoint = 2540.0 / 72.0;
 constexpr int kSameSize = 100;  // hundredths of a millimetre
-// A service that takes longer than this to connect, or to say anything at all, is not answering: the
-// person hears so while it is still worth waiting for a printer.
-constexpr int kConnectMs = 3000;
+// A service that takes longer than this to say anything at all is not answering: the person hears so while
+// it is still worth waiting for a printer.
 constexpr int kAskMs = 5000;
 // A document on its way is given up after this long without progress.
 constexpr int kSilenceMs = 20000;
-constexpr double kWaitStepSeconds = 0.5;
 constexpr qsizetype kChunk = 64 * 1024;
 
 struct DestFree {
@@ -35,40 +31,6 @@ struct OptionsFree {
   int count = 0;
   cups_option_t* options = nullptr;
   ~OptionsFree() { cupsFreeOptions(count, options); }
-};
-
-// A connection of the caller's own to the print service on which every wait is bounded: libcups's shared
-// connection waits as long as the service takes, and a service that accepts and never answers takes for
-// ever. The exchange is given up once |budgetMs| pass without progress.
-class ServiceLine {
- public:
-  explicit ServiceLine(int budgetMs) : budgetMs_(budgetMs), deadline_(budgetMs) {
-    QElapsedTimer connecting;
-    connecting.start();
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
-    connectTimedOut_ = !http_ && connecting.elapsed() >= kConnectMs - 100;
-    if (http_) httpSetTimeout(http_, kWaitStepSeconds, &ServiceLine::StillTime, this);
-  }
-  ~ServiceLine() {
-    if (http_) httpClose(http_);
-  }
-  ServiceLine(const ServiceLine&) = delete;
-  ServiceLine& operator=(const ServiceLine&) = delete;
-
-  http_t* http() const { return http_; }
-  void Progressed() { deadline_.setRemainingTime(budgetMs_); }
-  ServiceState State() const {
-    if (!http_) return connectTimedOut_ ? ServiceState::kSilent : ServiceState::kNone;
-    return deadline_.hasExpired() || httpError(http_) == ETIMEDOUT ? ServiceState::kSilent : ServiceState::kAnswered;
-  }
-
- private:
-  static int StillTime(http_t*, void* self) { return !static_cast<ServiceLine*>(self)->deadline_.hasExpired(); }
-
-  int budgetMs_;
-  QDeadlineTimer deadline_;
-  http_t* http_ = nullptr;
-  bool connectTimedOut_ = false;
 };
 
 struct Hundredths {

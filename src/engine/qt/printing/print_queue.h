@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/qt/printing/service_line.h"
+
 namespace engine {
 
 struct QueueJob {
@@ -30,7 +32,6 @@ using QueueOptions = std::vector<std::pair<QString, QString>>;
 // its own size on it (shrunk only if it does not fit), never enlarged.
 QueueOptions OptionsFor(const QueueJob& job, const QString& media);
 
-enum class ServiceState { kAnswered, kNone, kSilent };  // kNone: nothing listens; kSilent: it did not answer in time
 
 struct QueueList {
   ServiceState state = ServiceState::kNone;
