@@ -1,5 +1,7 @@
 #include "platform/qt/reader_guard.h"
 
+#include "platform/qt/reader_tables.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -98,8 +100,8 @@ bool WellFormed(const QDBusMessage& message) {
   return true;
 }
 
-// Stands in front of the bridge: refuses whole-object queries and calls it would misread, hands everything
-// else on.
+// Stands in front of the bridge: refuses whole-object queries and calls it would misread, answers the page's
+// tables itself, hands everything else on.
 class QueryGuard : public QDBusVirtualObject {
  public:
   explicit QueryGuard(QDBusVirtualObject* bridge) : QDBusVirtualObject(QCoreApplication::instance()), bridge_(bridge) {}
@@ -118,6 +120,7 @@ class QueryGuard : public QDBusVirtualObject {
                                                QStringLiteral("the call lacks arguments it needs")));
       return true;
     }
+    if (AnswerTableQuestion(message, connection)) return true;
     return bridge_ && bridge_->handleMessage(message, connection);
   }
 
