@@ -1,5 +1,6 @@
 #include "platform/qt/reader_guard.h"
 
+#include "platform/qt/reader_documents.h"
 #include "platform/qt/reader_tables.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QTimer>
+#include <QDBusVariant>
 
 namespace {
 
@@ -120,7 +122,14 @@ class QueryGuard : public QDBusVirtualObject {
                                                QStringLiteral("the call lacks arguments it needs")));
       return true;
     }
-    if (AnswerTableQuestion(message, connection)) return true;
+    // Readers choose how to read an application by its toolkit's name: what it shows is the engine's pages.
+    if (message.member() == QLatin1String("Get") &&
+        message.arguments().value(0).toString() == QLatin1String("org.a11y.atspi.Application") &&
+        message.arguments().value(1).toString() == QLatin1String("ToolkitName")) {
+      connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QString::fromLatin1(PageToolkitName())))));
+      return true;
+    }
+    if (AnswerTableQuestion(message, connection) || AnswerDocumentQuestion(message, connection)) return true;
     return bridge_ && bridge_->handleMessage(message, connection);
   }
 
