@@ -44,33 +44,54 @@ class OrcaReader:
         self.process.wait()
 
 
-class OrcaReadsAPage(Scenario):
-    login_page = "reader.html"
+class OrcaScenario(Scenario):
+    """A page of the demo under Orca: a click into it, then keys, each to move Orca's focus where a reader of
+    the page in a browser would have it."""
 
-    def test_orca_reads_headings_and_a_table_in_browse_mode(self):
+    page = None
+    # (key, where Orca's focus goes), in order; a key is pressed again (up to 4 times) while its place is not
+    # reached, as a merchant presses Down through text that stands between.
+    route = []
+
+    def read(self):
         with PrivateAccessibilityBus() as bus:
             c = bus.start(self.client)
-            wait_for(lambda: c.requested("/ping?page=reader"), 60, "the page")
+            wait_for(lambda: c.requested(f"/ping?page={self.page}"), 60, "the page")
             orca = OrcaReader(bus, self.scratch)
             try:
                 # Orca reads the program with its web support, as it reads a browser.
                 wait_for(lambda: "toolkits.Chromium.script" in orca.text(), 30, "Orca's web script")
                 c.click(c.main_window, 900, 500)  # into the page, below its text
-                wait_for(lambda: "document web | 待发货订单" in orca.foci(), 30,
+                wait_for(lambda: any(f.startswith("document web | ") for f in orca.foci()), 30,
                          f"Orca on the page's document: {orca.foci()}")
-
-                def press(key, where):
-                    seen = len(orca.foci())
-                    c.type_keys(key)
-                    return wait_for(lambda: orca.foci()[seen:], 30, f"Orca to move on {key} ({where})")
-
-                self.assertIn("heading | 待发货订单", press("h", "the heading"))
-                self.assertIn("table column header | 订单号", press("t", "the table"))
-                cells = []
-                while "table cell | QD2024000002" not in cells and len(cells) < 8:
-                    cells += [f for f in press("Down", "down the table") if f.startswith("table cell")]
-                self.assertEqual(cells[:2], ["table cell | QD2024000001", "table cell | QD2024000002"],
-                                 orca.foci())
+                for key, place in self.route:
+                    for _ in range(4):
+                        seen = len(orca.foci())
+                        c.type_keys(key)
+                        moved = wait_for(lambda: orca.foci()[seen:], 30, f"Orca to move on {key}: {orca.foci()}")
+                        if place in moved:
+                            break
+                    self.assertIn(place, moved, f"{key} did not reach {place}: {orca.foci()}")
                 self.assertIsNone(c.process.poll(), "the program died under Orca")
             finally:
                 orca.stop()
+
+
+class OrcaReadsAnOrderTable(OrcaScenario):
+    login_page = "reader.html"
+    page = "reader"
+    route = [("h", "heading | 待发货订单"), ("t", "table column header | 订单号"),
+             ("Down", "table cell | QD2024000001"), ("Down", "table cell | QD2024000002"),
+             ("Up", "table cell | QD2024000001")]
+
+    def test_orca_reads_the_heading_and_the_table_in_browse_mode(self):
+        self.read()
+
+
+class OrcaReadsTheLoginPage(OrcaScenario):
+    page = "login"
+    route = [("h", "heading | 商家登录"), ("Down", "text | 用户名"), ("Down", "password text | 密码"),
+             ("Up", "text | 用户名")]
+
+    def test_orca_reads_the_login_page_down_through_its_fields(self):
+        self.read()

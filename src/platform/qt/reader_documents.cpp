@@ -21,12 +21,28 @@ const char kDocument[] = "org.a11y.atspi.Document";
 const char kCollection[] = "org.a11y.atspi.Collection";
 constexpr int kMaxDepth = 64;
 
-QAccessibleInterface* DocumentAt(const QString& path) {
+QAccessibleInterface* NodeAt(const QString& path) {
   if (!path.startsWith(QLatin1String(kNodePrefix))) return nullptr;
   bool ok = false;
   const uint id = path.mid(int(sizeof(kNodePrefix)) - 1).toUInt(&ok);
-  QAccessibleInterface* node = ok ? QAccessible::accessibleInterface(QAccessible::Id(id)) : nullptr;
-  return node && node->role() == QAccessible::WebDocument ? node : nullptr;
+  return ok ? QAccessible::accessibleInterface(QAccessible::Id(id)) : nullptr;
+}
+
+bool InPage(QAccessibleInterface* node) {
+  for (int depth = 0; node && depth < kMaxDepth; ++depth, node = node->parent()) {
+    if (node->role() == QAccessible::WebDocument) return true;
+  }
+  return false;
+}
+
+// A page's text field, which the bridge reports with no attributes: readers take a text node without the
+// element it is made of for a run of static text and move past it. Its element is told.
+bool AnswerFieldAttributes(QAccessibleInterface* node, const QDBusMessage& message, const QDBusConnection& bus) {
+  if (!node || node->role() != QAccessible::EditableText || !InPage(node)) return false;
+  const QMap<QString, QString> attributes{
+      {QStringLiteral("tag"), node->state().multiLine ? QStringLiteral("textarea") : QStringLiteral("input")}};
+  bus.send(message.createReply(QVariant::fromValue(attributes)));
+  return true;
 }
 
 // The address of the page shown: the view holding the document knows it.
@@ -44,9 +60,12 @@ QString Address(QAccessibleInterface* document) {
 }  // namespace
 
 bool AnswerDocumentQuestion(const QDBusMessage& message, const QDBusConnection& connection) {
-  QAccessibleInterface* document = DocumentAt(message.path());
-  if (!document) return false;
+  QAccessibleInterface* node = NodeAt(message.path());
   const QString member = message.member();
+  if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && member == QLatin1String("GetAttributes"))
+    return AnswerFieldAttributes(node, message, connection);
+  if (!node || node->role() != QAccessible::WebDocument) return false;
+  QAccessibleInterface* document = node;
   if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && member == QLatin1String("GetInterfaces")) {
     // What the bridge gives an engine document, and the two it lacks.
     connection.send(message.createReply(QStringList{
