@@ -73,6 +73,7 @@ class OrcaScenario(Scenario):
                             break
                     self.assertIn(place, moved, f"{key} did not reach {place}: {orca.foci()}")
                 self.assertIsNone(c.process.poll(), "the program died under Orca")
+                return orca
             finally:
                 orca.stop()
 
@@ -90,8 +91,17 @@ class OrcaReadsAnOrderTable(OrcaScenario):
 
 class OrcaReadsTheLoginPage(OrcaScenario):
     page = "login"
-    route = [("h", "heading | 商家登录"), ("Down", "text | 用户名"), ("Down", "password text | 密码"),
-             ("Up", "text | 用户名")]
+    route = [("h", "heading | 商家登录"), ("Down", "entry | 用户名"), ("Down", "password text | 密码"),
+             ("Up", "entry | 用户名")]
 
     def test_orca_reads_the_login_page_down_through_its_fields(self):
         self.read()
+
+
+class OrcaTypesInAField(OrcaScenario):
+    page = "login"
+    route = [("Tab", "entry | 用户名")]
+
+    def test_orca_switches_to_focus_mode_in_a_field(self):
+        orca = self.read()
+        self.assertIn("SPEECH OUTPUT: 'Focus mode'", orca.text())

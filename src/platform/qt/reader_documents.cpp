@@ -35,13 +35,27 @@ bool InPage(QAccessibleInterface* node) {
   return false;
 }
 
-// A page's text field, which the bridge reports with no attributes: readers take a text node without the
-// element it is made of for a run of static text and move past it. Its element is told.
-bool AnswerFieldAttributes(QAccessibleInterface* node, const QDBusMessage& message, const QDBusConnection& bus) {
+// A page's one-line text field, which the bridge reports as a bare text with no attributes: readers take
+// that for a run of static text, move past it and never type into it. It is told as a browser tells it,
+// an entry made of an input element; other fields are as the bridge tells them.
+bool AnswerField(QAccessibleInterface* node, const QDBusMessage& message, const QDBusConnection& bus) {
   if (!node || node->role() != QAccessible::EditableText || !InPage(node)) return false;
-  const QMap<QString, QString> attributes{
-      {QStringLiteral("tag"), node->state().multiLine ? QStringLiteral("textarea") : QStringLiteral("input")}};
-  bus.send(message.createReply(QVariant::fromValue(attributes)));
+  const QAccessible::State state = node->state();
+  const QString member = message.member();
+  if (member == QLatin1String("GetAttributes")) {
+    const QMap<QString, QString> attributes{
+        {QStringLiteral("tag"), state.multiLine ? QStringLiteral("textarea") : QStringLiteral("input")}};
+    bus.send(message.createReply(QVariant::fromValue(attributes)));
+    return true;
+  }
+  if (state.multiLine || state.passwordEdit) return false;
+  constexpr int kEntryRole = 79;  // the accessibility bus's number for an entry
+  if (member == QLatin1String("GetRole"))
+    bus.send(message.createReply(uint(kEntryRole)));
+  else if (member == QLatin1String("GetRoleName") || member == QLatin1String("GetLocalizedRoleName"))
+    bus.send(message.createReply(QStringLiteral("entry")));
+  else
+    return false;
   return true;
 }
 
@@ -62,8 +76,8 @@ QString Address(QAccessibleInterface* document) {
 bool AnswerDocumentQuestion(const QDBusMessage& message, const QDBusConnection& connection) {
   QAccessibleInterface* node = NodeAt(message.path());
   const QString member = message.member();
-  if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && member == QLatin1String("GetAttributes"))
-    return AnswerFieldAttributes(node, message, connection);
+  if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && AnswerField(node, message, connection))
+    return true;
   if (!node || node->role() != QAccessible::WebDocument) return false;
   QAccessibleInterface* document = node;
   if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && member == QLatin1String("GetInterfaces")) {
