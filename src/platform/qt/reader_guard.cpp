@@ -129,12 +129,14 @@ class QueryGuard : public QDBusVirtualObject {
       connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QString::fromLatin1(PageToolkitName())))));
       return true;
     }
-    if (AnswerTableQuestion(message, connection) || AnswerDocumentQuestion(message, connection)) return true;
+    if (AnswerTableQuestion(message, connection, &tables_) || AnswerDocumentQuestion(message, connection))
+      return true;
     return bridge_ && bridge_->handleMessage(message, connection);
   }
 
  private:
   QPointer<QDBusVirtualObject> bridge_;
+  TableMemory tables_;
 };
 
 bool Guard() {

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QVariant>
 #include <QList>
 #include <QRect>
@@ -17,6 +18,8 @@
 
 namespace {
 
+// A reader asks a dozen questions about a table for one move through it: the table is read once for them.
+constexpr qint64 kFreshMs = 500;
 const char kTable[] = "org.a11y.atspi.Table";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
 const char kNodePrefix[] = "/org/a11y/atspi/accessible/";
@@ -28,7 +31,8 @@ constexpr int kMaxRows = 5000;
 constexpr int kMaxNodes = 100000;
 
 struct Cell {
-  QAccessibleInterface* node;
+  QAccessible::Id id;
+  QAccessible::Role role;
   int row;
   int column;
   int rows;
@@ -73,6 +77,10 @@ int Span(const QList<int>& starts, int from, int to) {
   return 1 + int(std::max<std::ptrdiff_t>(0, last - first));
 }
 
+}  // namespace
+
+namespace reader_tables {
+
 // The table's cells where the page lays them out: row by row, each cell in the first slot its row leaves
 // free, covering the rows and columns it spans.
 class Grid {
@@ -108,7 +116,7 @@ class Grid {
         const int across = Span(lefts, box.left(), box.right());
         for (int y = r; y < r + down; ++y)
           for (int x = column; x < column + across; ++x) taken.insert(Slot(y, x));
-        cells_.append({node, r, column, down, across});
+        cells_.append({QAccessible::uniqueId(node), node->role(), r, column, down, across});
         row_count_ = qMax(row_count_, r + down);
         column_count_ = qMax(column_count_, column + across);
         column += across;
@@ -136,7 +144,7 @@ class Grid {
   // The first cell of |role| in |column| (a column header) or in |row| (a row header).
   const Cell* Header(QAccessible::Role role, int row, int column) const {
     for (const Cell& c : cells_) {
-      if (c.node->role() != role) continue;
+      if (c.role != role) continue;
       if (row >= 0 && row >= c.row && row < c.row + c.rows) return &c;
       if (column >= 0 && column >= c.column && column < c.column + c.columns) return &c;
     }
@@ -164,12 +172,18 @@ class Grid {
   int column_count_ = 0;
 };
 
+}  // namespace reader_tables
+
+namespace {
+
+using reader_tables::Grid;
+
 // An object as the accessibility interfaces name one: its bus name and path, or the null object.
-QVariant Reference(const QDBusConnection& connection, QAccessibleInterface* node) {
+QVariant Reference(const QDBusConnection& connection, const Cell* cell) {
   QDBusArgument reference;
   reference.beginStructure();
   reference << connection.baseService()
-            << QDBusObjectPath(node ? QLatin1String(kNodePrefix) + QString::number(QAccessible::uniqueId(node))
+            << QDBusObjectPath(cell ? QLatin1String(kNodePrefix) + QString::number(cell->id)
                                     : QString::fromLatin1(kNoNode));
   reference.endStructure();
   return QVariant::fromValue(reference);
@@ -180,7 +194,7 @@ QVariant Answer(const Grid& grid, const QString& member, const QVariantList& arg
   const int b = args.value(1).toInt();
   if (member == QLatin1String("GetAccessibleAt")) {
     const Cell* c = grid.At(a, b);
-    return Reference(bus, c ? c->node : nullptr);
+    return Reference(bus, c);
   }
   if (member == QLatin1String("GetIndexAt")) return grid.IndexAt(a, b);
   if (member == QLatin1String("GetRowAtIndex")) return grid.AtIndex(a) ? grid.AtIndex(a)->row : -1;
@@ -190,12 +204,13 @@ QVariant Answer(const Grid& grid, const QString& member, const QVariantList& arg
   if (member == QLatin1String("GetRowHeader") || member == QLatin1String("GetColumnHeader")) {
     const bool row = member == QLatin1String("GetRowHeader");
     const Cell* c = grid.Header(row ? QAccessible::RowHeader : QAccessible::ColumnHeader, row ? a : -1, row ? -1 : a);
-    return Reference(bus, c ? c->node : nullptr);
+    return Reference(bus, c);
   }
   if (member == QLatin1String("GetRowDescription") || member == QLatin1String("GetColumnDescription")) {
     const bool row = member == QLatin1String("GetRowDescription");
     const Cell* c = grid.Header(row ? QAccessible::RowHeader : QAccessible::ColumnHeader, row ? a : -1, row ? -1 : a);
-    return c ? c->node->text(QAccessible::Name) : QString();
+    QAccessibleInterface* header = c ? QAccessible::accessibleInterface(c->id) : nullptr;
+    return header ? header->text(QAccessible::Name) : QString();
   }
   return {};
 }
@@ -228,7 +243,25 @@ bool AnswerMissingCell(QAccessibleTableInterface& table, const QDBusMessage& mes
 
 }  // namespace
 
-bool AnswerTableQuestion(const QDBusMessage& message, const QDBusConnection& connection) {
+struct TableMemory::Held {
+  QAccessible::Id table;
+  QElapsedTimer age;
+  Grid grid;
+};
+
+TableMemory::TableMemory() = default;
+TableMemory::~TableMemory() = default;
+
+const reader_tables::Grid& TableMemory::Read(QAccessibleInterface* table) {
+  const QAccessible::Id id = QAccessible::uniqueId(table);
+  if (!held_ || held_->table != id || held_->age.hasExpired(kFreshMs)) {
+    held_.reset(new Held{id, QElapsedTimer(), Grid(table)});
+    held_->age.start();
+  }
+  return held_->grid;
+}
+
+bool AnswerTableQuestion(const QDBusMessage& message, const QDBusConnection& connection, TableMemory* memory) {
   const bool property = message.interface() == QLatin1String(kProperties) &&
                         message.member() == QLatin1String("Get") &&
                         message.arguments().value(0).toString() == QLatin1String(kTable);
@@ -244,7 +277,7 @@ bool AnswerTableQuestion(const QDBusMessage& message, const QDBusConnection& con
     return true;
   }
   if (!InPage(table)) return AnswerMissingCell(*table->tableInterface(), message, connection);
-  const Grid grid(table);
+  const Grid& grid = memory->Read(table);
   const QString member = property ? message.arguments().value(1).toString() : message.member();
   QDBusMessage reply;
   if (property) {
