@@ -8,6 +8,7 @@ packages=(
   libqt6webenginecore6-bin
   libx11-dev libxcb1-dev libgl-dev libcups2-dev qt6-pdf-dev libqpdf-dev
   libgtest-dev libgmock-dev
+  orca
   xvfb xauth openbox wmctrl xdotool x11-utils x11-apps procps
   fonts-noto-cjk fonts-wqy-zenhei imagemagick python3 poppler-utils dbus-daemon at-spi2-core python3-pyatspi python3-dbus
   desktop-file-utils appstream dpkg-dev

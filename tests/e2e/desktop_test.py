@@ -83,6 +83,56 @@ class ScreenReader(Scenario):
             self.assertIn("heading|商家登录", [line.split(" ", 1)[1] for line in bus.tree("merchpane")])
 
 
+class ScreenReaderTables(Scenario):
+    login_page = "reader.html"
+
+    # What a reader is answered about the page's tables, as a browser answers it. Every one of these questions
+    # on a table used to bring the program down: a cell's span (real or out of range), whether a cell is
+    # selected, and any table question asked of a cell.
+    ANSWERS = {
+        "table Table.Get(NRows)": "3",
+        "table Table.Get(NColumns)": "3",
+        "table Table.GetRowExtentAt(0,0)": "1",
+        "table Table.GetColumnExtentAt(1,1)": "1",
+        "table Table.GetRowExtentAt(5,5)": "0",
+        "table Table.GetRowExtentAt(-1,-1)": "0",
+        "table Table.GetColumnExtentAt(-1,-1)": "0",
+        "table Table.IsSelected(0,0)": "false",
+        "table Table.IsSelected(5,5)": "false",
+        "table Table.GetAccessibleAt(1,1)": "object",
+        "table Table.GetAccessibleAt(5,5)": "null",
+        "table Table.GetIndexAt(1,1)": "4",
+        "table Table.GetRowAtIndex(4)": "1",
+        "table Table.GetColumnAtIndex(4)": "1",
+        "table Table.GetColumnDescription(0)": "订单号",
+        "table Table.GetColumnHeader(1)": "object",
+        "table Table.GetRowColumnExtentsAtIndex(4)": "(true,1,1,1,1,false)",
+        "table Table.GetRowColumnExtentsAtIndex(99)": "(false,-1,-1,-1,-1,false)",
+        "second table Table.GetColumnExtentAt(0,0)": "2",
+        "second table Table.GetColumnExtentAt(0,1)": "2",
+        "second table Table.GetAccessibleAt(0,1)": "object",
+        "second table Table.GetIndexAt(1,1)": "2",
+        "cell Table.Get(NRows)": "org.freedesktop.DBus.Error.UnknownInterface",
+        "cell Table.GetRowExtentAt(0,0)": "org.freedesktop.DBus.Error.UnknownInterface",
+        "cell Table.GetAccessibleAt(0,0)": "org.freedesktop.DBus.Error.UnknownInterface",
+    }
+
+    def test_a_screen_reader_reads_a_table(self):
+        self.maxDiff = None
+        with PrivateAccessibilityBus() as bus:
+            c = bus.start(self.client)
+            wait_for(lambda: c.requested("/ping?page=reader"), 60, "the page")
+            wait_for(lambda: "table cell|¥ 164.50" in " ".join(bus.tree("merchpane")), 90, "the tables in the tree")
+            out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "a11y_table_calls.py"), "merchpane"],
+                                 env=bus.env, capture_output=True, text=True, timeout=280, cwd=HERE)
+            answers = dict(line.rsplit(": ", 1) for line in out.stdout.splitlines() if ": " in line)
+            self.assertFalse([k for k, v in answers.items() if v.startswith("unanswered")], out.stdout[-500:])
+            self.assertIsNone(c.process.poll(), "the program died under the screen reader")
+            for kind in ("table", "row", "header", "cell", "second table"):
+                self.assertIn(f"{kind} Table.GetRowExtentAt(0,0)", answers, out.stderr[-1000:])
+            self.assertEqual({k: answers.get(k) for k in self.ANSWERS}, self.ANSWERS)
+
+
 def pss_kib(pid):
     with open(f"/proc/{pid}/smaps_rollup") as f:
         return sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))

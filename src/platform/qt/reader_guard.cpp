@@ -1,11 +1,15 @@
 #include "platform/qt/reader_guard.h"
 
+#include "platform/qt/reader_documents.h"
+#include "platform/qt/reader_tables.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QTimer>
+#include <QDBusVariant>
 
 namespace {
 
@@ -98,8 +102,8 @@ bool WellFormed(const QDBusMessage& message) {
   return true;
 }
 
-// Stands in front of the bridge: refuses whole-object queries and calls it would misread, hands everything
-// else on.
+// Stands in front of the bridge: refuses whole-object queries and calls it would misread, answers the page's
+// tables itself, hands everything else on.
 class QueryGuard : public QDBusVirtualObject {
  public:
   explicit QueryGuard(QDBusVirtualObject* bridge) : QDBusVirtualObject(QCoreApplication::instance()), bridge_(bridge) {}
@@ -118,11 +122,21 @@ class QueryGuard : public QDBusVirtualObject {
                                                QStringLiteral("the call lacks arguments it needs")));
       return true;
     }
+    // Readers choose how to read an application by its toolkit's name: what it shows is the engine's pages.
+    if (message.member() == QLatin1String("Get") &&
+        message.arguments().value(0).toString() == QLatin1String("org.a11y.atspi.Application") &&
+        message.arguments().value(1).toString() == QLatin1String("ToolkitName")) {
+      connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QString::fromLatin1(PageToolkitName())))));
+      return true;
+    }
+    if (AnswerTableQuestion(message, connection, &tables_) || AnswerDocumentQuestion(message, connection))
+      return true;
     return bridge_ && bridge_->handleMessage(message, connection);
   }
 
  private:
   QPointer<QDBusVirtualObject> bridge_;
+  TableMemory tables_;
 };
 
 bool Guard() {

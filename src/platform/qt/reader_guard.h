@@ -7,5 +7,7 @@
 // once (which it misreads even when well formed) bring the program down. Any program on the desktop's
 // accessibility bus may send those. Whenever the bridge serves the bus, for the whole run, a guard stands
 // in front of it: a call without the arguments it needs is refused as invalid, a whole-object query as
-// not supported (readers then ask property by property), and everything else goes on to the bridge.
+// not supported (readers then ask property by property), questions about a page's tables and document
+// are answered by the program itself (reader_tables.h, reader_documents.h), the toolkit is named as the
+// engine's, and everything else goes on to the bridge.
 void GuardAccessibilityBus();

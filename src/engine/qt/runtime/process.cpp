@@ -21,6 +21,7 @@
 #include "platform/qt/accessible_windows.h"
 #include "platform/qt/display.h"
 #include "platform/qt/reader_guard.h"
+#include "platform/qt/reader_focus.h"
 #include "platform/qt/platform_window.h"
 
 namespace QtWebEngineCore {
@@ -135,6 +136,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   InstallTranslations(*runtime.application);
   engine::ExposePagesToScreenReaders();
   GuardAccessibilityBus();
+  AnnounceDocumentFocus();
   InstallWindowAccessibility();
 
   runtime.app = app;
