@@ -114,8 +114,8 @@ TEST(PrintFollowLive, ATroubleIsADesktopNotificationWhileTheWindowIsOutOfSight) 
     c.away();
     ASSERT_TRUE(WaitFor([&] { return c.onTheDesktop ? frame->isMinimized() : frame->isActiveWindow(); }));
     const QString document = QStringLiteral("SHIP-SHEET-%1").arg(c.name);
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, "office", pdf.toUtf8().constData(), document.toUtf8().constData(), 0,
-                                  nullptr);
+    const QByteArray title = document.toUtf8();
+    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, "office", pdf.toUtf8().constData(), title.constData(), 0, nullptr);
     ASSERT_GT(id, 0) << cupsLastErrorString();
     const int before = desktop.Count("Notify");
     DialogWatcher watcher({"box:OK"});

@@ -112,7 +112,8 @@ void JobFollower::Take(const std::vector<Report>& reports) {
       emit Troubled(followed.job, *report.trouble);
       if (followed.asker) {
         const QString text = PrintTroubleText(*report.trouble, followed.job.printer, followed.job.document, QLocale());
-        QWidget* window = !followed.asker->IsClosed() && followed.asker->View() ? followed.asker->View()->window() : nullptr;
+        const bool shown = !followed.asker->IsClosed() && followed.asker->View();
+        QWidget* window = shown ? followed.asker->View()->window() : nullptr;
         // Whether the merchant can see the window, before the message over it takes the focus.
         const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
         TellOver(followed.asker, text);
