@@ -1,5 +1,5 @@
-// Jobs are followed to the paper: a queue that holds a job is told once, the job's end is told, and a
-// print service that never answers holds up nothing.
+// Jobs are followed to the paper: a queue that holds a job is told once (on the desktop too while the window is out
+// of sight), the job's end is told, and a print service that never answers holds up nothing.
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -7,9 +7,12 @@
 #include <QTcpServer>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <functional>
 #include <cups/cups.h>
 
 #include "engine/qt/printing/job_follower.h"
+#include "engine/qt/runtime/runtime.h"
+#include "fake_notification_service.h"
 #include "live_support.h"
 #include "private_print_service.h"
 
@@ -81,6 +84,58 @@ TEST(PrintFollowLive, APrintToAPausedQueueIsToldToTheMerchant) {
   EXPECT_TRUE(service.Printed().isEmpty());
   ASSERT_TRUE(RunTool("cupsenable", {"office"}));
   EXPECT_TRUE(WaitFor([&] { return service.Printed().size() == 1; }, 120000));
+}
+
+// A trouble is told over the window; while the window is minimised or behind another, the desktop tells it too, and
+// choosing that notification brings the window back.
+TEST(PrintFollowLive, ATroubleIsADesktopNotificationWhileTheWindowIsOutOfSight) {
+  FakeNotificationService desktop;
+  PrivatePrintService service;
+  ASSERT_TRUE(service.Ready()) << service.Why().toStdString();
+  ASSERT_TRUE(RunTool("cupsdisable", {"office"}));
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  QWidget* frame = main->View()->window();
+  engine::JobFollower follower;
+  follower.TellAlsoOn(engine::TheRuntime().notifications.get());
+  QTemporaryFile file;
+  const QString pdf = SmallPdf(file);
+  struct Case {
+    const char* name;
+    std::function<void()> away;  // what takes the window out of sight, if anything
+    bool onTheDesktop;
+  } cases[] = {
+      {"in sight", [&] { frame->activateWindow(); }, false},
+      {"minimised", [&] { frame->showMinimized(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.away();
+    ASSERT_TRUE(WaitFor([&] { return c.onTheDesktop ? frame->isMinimized() : frame->isActiveWindow(); }));
+    const QString document = QStringLiteral("SHIP-SHEET-%1").arg(c.name);
+    const QByteArray title = document.toUtf8();
+    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, "office", pdf.toUtf8().constData(), title.constData(), 0, nullptr);
+    ASSERT_GT(id, 0) << cupsLastErrorString();
+    const int before = desktop.Count("Notify");
+    DialogWatcher watcher({"box:OK"});
+    follower.Follow({QStringLiteral("office"), id, document}, main);
+    // Told over the window either way.
+    ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 60000)) << "nothing told over the window";
+    const QString text = QStringLiteral("office: paused; \u201c%1\u201d is waiting to print").arg(document);
+    if (!c.onTheDesktop) {
+      EXPECT_EQ(desktop.Count("Notify"), before);
+      continue;
+    }
+    ASSERT_TRUE(WaitFor([&] { return desktop.Count("Notify") > before; })) << "nothing reached the desktop";
+    const QVariantList args = desktop.Last("Notify")->args;
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args[3].toString(), text);
+    EXPECT_TRUE(args[5].toStringList().contains("default"));
+    desktop.Emit("ActionInvoked", {desktop.LastId(), QStringLiteral("default")});
+    EXPECT_TRUE(WaitFor([&] { return !frame->isMinimized() && frame->isActiveWindow(); })) << "the window stayed away";
+  }
+  ASSERT_TRUE(RunTool("cupsenable", {"office"}));
 }
 
 TEST(PrintFollowLive, AServiceThatNeverAnswersHoldsUpNothing) {

@@ -1,5 +1,6 @@
-// What reaches a print queue holds no transparency: a sheet's made-up bold (a Chinese font without a bold face, as
-// the first Chinese font on many desktops is) is no reason for the print service to print pictures.
+// What reaches a print queue holds no transparency and its words are text: a sheet's made-up bold (a Chinese font
+// without a bold face, as the first Chinese font on many desktops is) is no reason for the print service to print
+// pictures or lose the bold words' text.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -51,10 +52,11 @@ TEST(PrintTextLive, ABoldChineseSheetReachesTheQueueWithoutTransparency) {
   // Print services that flatten transparency would make its pages pictures.
   ASSERT_EQ(service.Received().size(), 1);
   EXPECT_EQ(TransparentStates(service.Received().first()), 0);
-  // The made-up bold itself is drawn as outlines, as the engine draws it; the rest is text.
+  // All of it is text, the made-up bold too (the service turns documents into PostScript on the way, which
+  // leaves invisible text out): the heading, the table's header and the bold total.
   EXPECT_TRUE(PdfPictures(sheet).isEmpty()) << PdfPictures(sheet).join(' ').toStdString();
   const QString text = PdfText(sheet);
-  for (const char* words : {"QD2024000001", "张三"})
+  for (const char* words : {"订单列表", "订单号", "合计", "QD2024000001", "张三"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << " not in: " << text.toStdString();
 }
 

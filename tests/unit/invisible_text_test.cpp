@@ -54,9 +54,20 @@ TEST(InvisibleText, TheEnginesHiddenBoldBecomesInvisibleTextWithoutTransparency)
     const char* name;
     std::string states, content, expected;
   } cases[] = {
-      // The engine's own shape: outlines, the hidden text, then the visible state again.
+      // The engine's made-up bold: filled outlines, at once the hidden text, then the visible state again.
+      // The text is shown inside the outlines, in their colour, so that it stays text wherever it goes.
       {"engine's bold", kStates, "/G3 gs 0 0 m 5 5 l f /G4 gs BT /F1 12 Tf (A) Tj ET /G3 gs BT (B) Tj ET",
-       "/G3 gs 0 0 m 5 5 l f 3 Tr BT /F1 12 Tf (A) Tj ET /G3 gs 0 Tr BT (B) Tj ET"},
+       "/G3 gs 0 0 m 5 5 l f BT /F1 12 Tf (A) Tj ET /G3 gs BT (B) Tj ET"},
+      // Coloured bold: the engine sets its transparent black before hiding and the colour again after; the
+      // text keeps the outlines' colour and what follows gets the colours the engine set.
+      {"coloured bold", kStates,
+       "1 0 0 RG 1 0 0 rg 0 0 m 5 5 l f 0 0 0 RG 0 0 0 rg /G4 gs BT (A) Tj ET 1 0 0 rg /G3 gs BT (B) Tj ET",
+       "1 0 0 RG 1 0 0 rg 0 0 m 5 5 l f BT (A) Tj ET /G3 gs 0 0 0 RG 0 0 0 rg 1 0 0 rg BT (B) Tj ET"},
+      // Colours after filled outlines that are not followed by hiding stay where they were.
+      {"fill then colour", kStates, "0 0 m 5 5 l f 0 1 0 rg BT (A) Tj ET", "0 0 m 5 5 l f 0 1 0 rg BT (A) Tj ET"},
+      // Stroked outlines (text drawn hollow) are not bold: their hidden text stays invisible.
+      {"stroked outlines", kStates, "0 0 m 5 5 l S /G4 gs BT (A) Tj ET /G3 gs",
+       "0 0 m 5 5 l S 3 Tr BT (A) Tj ET /G3 gs 0 Tr"},
       // Restoring the saved state ends the hiding with it; painting under it paints nothing.
       {"saved state", kStates, "q /G4 gs 0 0 10 10 re f BT (A) Tj ET Q BT (B) Tj ET",
        "q 3 Tr 0 0 10 10 re n BT (A) Tj ET Q BT (B) Tj ET"},

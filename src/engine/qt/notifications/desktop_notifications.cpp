@@ -268,6 +268,12 @@ void DesktopNotifications::SendSummary(const QUrl& origin, int count) {
   if (window && !window->isActiveWindow()) QApplication::alert(window, 0);
   QString title = names_.overflowTitle;
   title.replace(QStringLiteral("%d"), QString::number(count));
+  Tell(title, window);
+}
+
+void DesktopNotifications::Tell(const QString& title, QWidget* target) {
+  if (!Listening()) return;
+  QPointer<QWidget> window = target;
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), names_.applicationId);
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));

@@ -15,9 +15,11 @@
 #include <vector>
 #include <memory>
 
+#include "engine/qt/notifications/program_notices.h"
+
 namespace engine {
 
-class DesktopNotifications : public QObject {
+class DesktopNotifications : public QObject, public ProgramNotices {
   Q_OBJECT
 
  public:
@@ -34,6 +36,7 @@ class DesktopNotifications : public QObject {
 
   // Lets |page| say which of its notifications it showed, so that a click brings back its own window.
   void Equip(QWebEnginePage* page);
+  void Tell(const QString& title, QWidget* window) override;
 
  private slots:
   // The desktop's word about one of its notifications.

@@ -44,7 +44,11 @@ std::set<std::string> HidingStates(QPDFObjectHandle resources) {
 
 // Rewrites one content stream. Operands are held until their operator is seen: a hiding state's "gs"
 // becomes "3 Tr", the next state that shows again restores the text mode it hid, and painting under the
-// hiding state ends its path unpainted.
+// hiding state ends its path unpainted. Where the hiding follows at once on filled outlines (the engine's
+// made-up bold), the hidden text is shown instead, in the outlines' colour and inside them: it looks the
+// same, and a print service that leaves invisible text out (turning pages into PostScript does) still
+// prints those words as text. The engine sets the hidden text's colour to its transparent black; those
+// colour settings wait until the hiding ends, so what follows is painted in the colours the engine meant.
 class HiddenTextFilter : public QPDFObjectHandle::TokenFilter {
  public:
   explicit HiddenTextFilter(std::set<std::string> hiding) : hiding_(std::move(hiding)) {}
@@ -57,11 +61,16 @@ class HiddenTextFilter : public QPDFObjectHandle::TokenFilter {
     Operator(token.getValue(), token);
   }
 
-  void handleEOF() override { Flush(); }
+  void handleEOF() override {
+    write(waiting_);
+    waiting_.clear();
+    Flush();
+  }
 
  private:
   struct State {
     bool hidden = false;
+    bool shown = false;      // hidden text shown over the outlines drawn just before it
     std::string mode = "0";  // the text rendering mode the content set
   };
 
@@ -70,6 +79,12 @@ class HiddenTextFilter : public QPDFObjectHandle::TokenFilter {
     held_.clear();
   }
   void Drop() { held_.clear(); }
+  // Keeps an operator with its operands in |into| instead of writing it now.
+  void Hold(std::string* into, const std::string& op) {
+    for (const Token& t : held_) *into += t.getRawValue();
+    *into += " " + op + " ";
+    Drop();
+  }
   std::string LastOperand() const {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it)
       if (it->getType() != QPDFTokenizer::tt_space && it->getType() != QPDFTokenizer::tt_comment) return it->getValue();
@@ -78,27 +93,47 @@ class HiddenTextFilter : public QPDFObjectHandle::TokenFilter {
 
   void Operator(const std::string& op, const Token& token) {
     State& now = stack_.back();
+    // Colours set between filled outlines and what follows wait to see whether hiding comes next.
+    if (after_fill_ && !now.hidden && SetsColour(op)) return Hold(&waiting_, op);
+    const bool outlined = after_fill_;
+    after_fill_ = op == "f" || op == "f*";
+    std::string waiting;
+    waiting.swap(waiting_);
+    const bool hides = op == "gs" && hiding_.count(LastOperand()) > 0;
+    if (hides && !now.hidden && outlined) {
+      colours_ = waiting;
+    } else {
+      write(waiting);
+    }
     if (op == "q") {
       stack_.push_back(now);
     } else if (op == "Q") {
       if (stack_.size() > 1) stack_.pop_back();
+      if (!stack_.back().shown) colours_.clear();  // the saved colours are back
     } else if (op == "gs") {
-      if (hiding_.count(LastOperand()) > 0) {
+      if (hides) {
         Drop();
-        if (!now.hidden) write(" 3 Tr ");
+        if (!now.hidden) {
+          now.shown = outlined;
+          if (!now.shown) write(" 3 Tr ");
+        }
         now.hidden = true;
         return;
       }
       if (now.hidden) {
         Flush();
         writeToken(token);
-        write(" " + now.mode + " Tr");
-        now.hidden = false;
+        if (!now.shown) write(" " + now.mode + " Tr");
+        write(colours_);
+        colours_.clear();
+        now.hidden = now.shown = false;
         return;
       }
     } else if (op == "Tr") {
       now.mode = LastOperand();
-      if (now.hidden) return Drop();
+      if (now.hidden && !now.shown) return Drop();
+    } else if (now.shown && SetsColour(op)) {
+      return Hold(&colours_, op);
     } else if (now.hidden && Paints(op)) {
       Drop();
       write(op == "sh" || op == "Do" ? " " : " n ");
@@ -113,7 +148,15 @@ class HiddenTextFilter : public QPDFObjectHandle::TokenFilter {
     return kPainting.count(op) > 0;
   }
 
+  static bool SetsColour(const std::string& op) {
+    static const std::set<std::string> kColour = {"rg", "RG", "g", "G", "k", "K", "cs", "CS", "sc", "SC", "scn", "SCN"};
+    return kColour.count(op) > 0;
+  }
+
   std::set<std::string> hiding_;
+  bool after_fill_ = false;  // the last operator but colours filled outlines
+  std::string waiting_;      // colours set since then
+  std::string colours_;      // colour settings held back while hidden text is shown
   std::vector<Token> held_;
   std::vector<State> stack_{State{}};
 };

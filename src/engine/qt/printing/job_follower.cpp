@@ -111,10 +111,15 @@ void JobFollower::Take(const std::vector<Report>& reports) {
     if (report.trouble && followed.told.insert(*report.trouble).second) {
       emit Troubled(followed.job, *report.trouble);
       if (followed.asker) {
-        TellOver(followed.asker, PrintTroubleText(*report.trouble, followed.job.printer, followed.job.document, QLocale()));
-        // A merchant away from the window hears of it from the taskbar.
-        if (!followed.asker->IsClosed() && followed.asker->View())
-          QApplication::alert(followed.asker->View()->window());
+        const QString text = PrintTroubleText(*report.trouble, followed.job.printer, followed.job.document, QLocale());
+        const bool shown = !followed.asker->IsClosed() && followed.asker->View();
+        QWidget* window = shown ? followed.asker->View()->window() : nullptr;
+        // Whether the merchant can see the window, before the message over it takes the focus.
+        const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
+        TellOver(followed.asker, text);
+        // A merchant away from the window hears of it from the taskbar, and from the desktop.
+        if (window) QApplication::alert(window);
+        if (outOfSight && notices_) notices_->Tell(text, window);
       }
     }
     if (!report.known || report.state >= ipp_state::kJobCanceled) {

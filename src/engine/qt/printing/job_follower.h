@@ -12,6 +12,7 @@
 
 #include "engine/core/print_trouble.h"
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/notifications/program_notices.h"
 #include "engine/qt/printing/print_errands.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class JobFollower : public QObject {
 
   // |asker| is told of the job's troubles, over its window while it is open.
   void Follow(const FollowedJob& job, CefRefPtr<BrowserImpl> asker = nullptr);
+  // Troubles of a job whose window is minimised or behind others are also told on the desktop by |notices|.
+  void TellAlsoOn(ProgramNotices* notices) { notices_ = notices; }
 
  signals:
   void Troubled(const engine::FollowedJob& job, engine::PrintTrouble trouble);
@@ -46,6 +49,7 @@ class JobFollower : public QObject {
   void Take(const std::vector<Report>& reports);
 
   std::map<int, Followed> jobs_;
+  ProgramNotices* notices_ = nullptr;
   QTimer turn_;
   bool asking_ = false;
   PrintErrands errands_{this};  // last: its answers stop before the rest goes

@@ -44,6 +44,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   void PrintLivePage(CefRefPtr<BrowserImpl> browser);
   // The PDF viewer's print key: the PDF |browser| shows prints, if it shows one.
   void PrintShownPdf(CefRefPtr<BrowserImpl> browser);
+  // Troubles of jobs whose window is out of sight are also told on the desktop by |notices|.
+  void TellTroublesAlsoOn(ProgramNotices* notices) { follower_.TellAlsoOn(notices); }
 
  protected:
   void requestStarted(QWebEngineUrlRequestJob* job) override;

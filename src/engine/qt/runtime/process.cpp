@@ -166,6 +166,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
                                                      : engine::ToQString(settings.notification_action_label),
           settings.notification_overflow_text.empty() ? QStringLiteral("%d more notifications")
                                                       : engine::ToQString(settings.notification_overflow_text)});
+  runtime.printing->TellTroublesAlsoOn(runtime.notifications.get());
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
   runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>(
       [](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin, std::function<void(bool)> answer) {
@@ -192,6 +193,7 @@ void CefShutdown() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   runtime.downloadLimiter.reset();
   runtime.downloads.reset();
+  if (runtime.printing) runtime.printing->TellTroublesAlsoOn(nullptr);  // the desktop's notices go first
   runtime.notifications.reset();
   runtime.printing.reset();
   // Pages a print held past their close go with their prints, before the profile they belong to.
