@@ -1,5 +1,6 @@
 #include "engine/qt/notifications/notification_hook_script.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -13,28 +14,9 @@ const char kQueryName[] = "__engineShowedNotification";
 }  // namespace
 
 QString NotificationHookSource() {
-  return QStringLiteral(R"JS((function () {
-  var Native = window.Notification;
-  if (typeof Native !== 'function' || window.%1) return;
-  var noted = [];
-  // The page's own constructor, by its own name, with its statics (permission, requestPermission) and
-  // prototype; each notification made is noted, the last few kept.
-  var Noting = function Notification(title, options) {
-    var made = new Native(title, options);
-    noted.push({title: String(title), tag: options && options.tag != null ? String(options.tag) : ''});
-    if (noted.length > 32) noted.shift();
-    return made;
-  };
-  Noting.prototype = Native.prototype;
-  Object.setPrototypeOf(Noting, Native);
-  Object.defineProperty(window, 'Notification', {value: Noting, writable: true, configurable: true});
-  Object.defineProperty(window, '%1', {value: function (title, tag) {
-    for (var i = noted.length - 1; i >= 0; --i)
-      if (noted[i].title === title && noted[i].tag === tag) return true;
-    return false;
-  }});
-})();)JS")
-      .arg(QLatin1String(kQueryName));
+  QFile file(QStringLiteral(":/engine/scripts/notifications/notification_hook.js"));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll()) + QStringLiteral("('%1');").arg(QLatin1String(kQueryName));
 }
 
 QString ShowedNotificationQuery(const QString& title, const QString& tag) {
