@@ -93,16 +93,39 @@ TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
 TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/order-list.html");
-  const QString pdf = PrintToFile(main, "print", "orders");
-  const QString text = PdfText(pdf);
+  // The longest list a back office prints: 12,000 orders, 826 K characters, about 300 pages.
+  Load(main, "/demo/order-list.html?n=12000");
+  // The page's own one-second poll, and when print() was called, on the page's clock.
+  Js(main, "window.beats = []; window.printAt = 0; setInterval(function () { beats.push(Date.now()); }, 1000);"
+           "addEventListener('beforeprint', function () { printAt = Date.now(); }); true");
+  const QString pdf = WorkDir() + "/orders.pdf";
+  int beatsWhileMade = -1;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "print-dialog" || !w->isVisible() || beatsWhileMade != -1) continue;
+      beatsWhileMade = -2;
+      main->Page()->runJavaScript("beats.filter(function (t) { return t >= printAt; }).length",
+                                  [&](const QVariant& count) { beatsWhileMade = count.toInt(); });
+    }
+  });
+  look.start(20);
+  DialogWatcher watcher({"pdf:" + pdf});
+  Click(main, "#print");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 180000)) << "no print dialog";
+  QString text;
+  ASSERT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); }, 120000)) << "no readable PDF";
+  ASSERT_TRUE(WaitFor([&] { return beatsWhileMade >= 0; }));
   qsizetype last = -1;
-  for (int order : {1, 200, 400, 600, 800}) {
+  for (int order : {1, 3000, 6000, 9000, 12000}) {
     const qsizetype at = text.indexOf(QString("ORDER-%1").arg(order, 5, 10, QChar('0')));
     EXPECT_GT(at, last) << "order " << order;
     last = at;
   }
-  EXPECT_GE(PdfPages(pdf).second, 15);
+  EXPECT_GE(PdfPages(pdf).second, 250);
+  EXPECT_LE(PdfPages(pdf).second, 450);
+  // The page went on while its copy was made ready: its poll kept arriving between print() and the dialog.
+  EXPECT_GE(beatsWhileMade, 2);
 }
 
 }  // namespace
