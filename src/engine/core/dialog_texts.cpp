@@ -90,9 +90,9 @@ QString PrintFailedText(const QLocale& locale) {
 
 QString DocumentTooLargeText(int pages, const QLocale& locale) {
   if (locale.language() == QLocale::Chinese)
-    return pages > 0 ? QStringLiteral("文档太大，无法打印（约 %1 页）。").arg(pages) : QStringLiteral("文档太大，无法打印。");
-  return pages > 0 ? QStringLiteral("The document is too large to print (about %1 pages).").arg(pages)
-                   : QStringLiteral("The document is too large to print.");
+    return pages > 0 ? QStringLiteral("文档太大，无法打印（约 %1 页）").arg(pages) : QStringLiteral("文档太大，无法打印");
+  return pages > 0 ? QStringLiteral("The document is too large to print (about %1 pages)").arg(pages)
+                   : QStringLiteral("The document is too large to print");
 }
 
 QString PdfChangedText(const QLocale& locale) {
