@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <QFile>
 #include <QDialog>
 #include <QProcess>
@@ -99,15 +103,12 @@ TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
   Js(main, "window.beats = []; window.printAt = 0; setInterval(function () { beats.push(Date.now()); }, 1000);"
            "addEventListener('beforeprint', function () { printAt = Date.now(); }); true");
   const QString pdf = WorkDir() + "/orders.pdf";
-  int beatsWhileMade = -1;
+  // When the dialog showed, on the same wall clock as the page's.
+  qint64 dialogAt = 0;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->objectName() != "print-dialog" || !w->isVisible() || beatsWhileMade != -1) continue;
-      beatsWhileMade = -2;
-      main->Page()->runJavaScript("beats.filter(function (t) { return t >= printAt; }).length",
-                                  [&](const QVariant& count) { beatsWhileMade = count.toInt(); });
-    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "print-dialog" && w->isVisible() && !dialogAt) dialogAt = QDateTime::currentMSecsSinceEpoch();
   });
   look.start(20);
   DialogWatcher watcher({"pdf:" + pdf});
@@ -115,7 +116,18 @@ TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 180000)) << "no print dialog";
   QString text;
   ASSERT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); }, 120000)) << "no readable PDF";
-  ASSERT_TRUE(WaitFor([&] { return beatsWhileMade >= 0; }));
+  ASSERT_GT(dialogAt, 0);
+  const qint64 printAt = Js(main, "printAt").toLongLong();
+  std::vector<qint64> seen{printAt};
+  for (const QVariant& beat : Js(main, "beats").toList())
+    if (beat.toLongLong() >= printAt && beat.toLongLong() <= dialogAt) seen.push_back(beat.toLongLong());
+  const int beatsWhileMade = int(seen.size()) - 1;
+  seen.push_back(dialogAt);
+  qint64 gap = 0;
+  for (size_t i = 1; i < seen.size(); ++i) gap = std::max(gap, seen[i] - seen[i - 1]);
+  // For the record beside the benchmark's figures, not asserted: print() to the dialog, the longest pause.
+  std::printf("print() -> dialog %lld ms, %d polls meanwhile, longest poll gap %lld ms\n",
+              static_cast<long long>(dialogAt - printAt), beatsWhileMade, static_cast<long long>(gap));
   qsizetype last = -1;
   for (int order : {1, 3000, 6000, 9000, 12000}) {
     const qsizetype at = text.indexOf(QString("ORDER-%1").arg(order, 5, 10, QChar('0')));
