@@ -19,7 +19,8 @@ Print: an 800-order list (about 20 pages) printed to a PDF file: print() -> the 
 the file complete, and its size; beside Chromium's headless --print-to-pdf of the same page when installed.
 Queue: the same list to a CUPS-PDF queue of the bench's own: the answer -> the queue's PDF complete, spool and
 output sizes; beside Chromium --kiosk-printing when installed.
-Sizes (--only sizes): order lists of 800 to 80,000 orders printed while the page beats: how long the beat stops.
+Sizes (--only sizes): order lists of 800 to 80,000 orders printed while the page beats: time to the dialog, and
+how long the beat stops.
 """
 import argparse
 import os
@@ -560,7 +561,8 @@ def print_sizes():
 
             def dialog():
                 return next(((w[0], w[1]) for w in windows_of(client.process.pid) if w[2]), None)
-            box, title = wait_for(dialog, 60, "the print dialog or the message")
+            box, title = wait_for(dialog, 300, "the print dialog or the message")
+            t_dialog = time.monotonic()
             pdf = os.path.join(client.scratch, "Documents", "订单列表.pdf")  # the dialog's own proposal
             if os.path.exists(pdf):
                 os.remove(pdf)  # else the dialog asks whether to replace it
@@ -578,7 +580,8 @@ def print_sizes():
                      t - 1 <= ts <= t_answered + 14]
             gap = max((b - a for a, b in zip(beats, beats[1:])), default=0)
             print(f"  {size:>6s} orders, {chars:>9s} characters: {shown:8s} {written or 0:5d} pages, "
-                  f"longest beat gap {gap * 1000:7.0f} ms", flush=True)
+                  f"print() -> dialog {(t_dialog - t) * 1000:7.0f} ms, longest beat gap {gap * 1000:7.0f} ms",
+                  flush=True)
     finally:
         client.stop()
 

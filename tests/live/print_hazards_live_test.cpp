@@ -269,18 +269,25 @@ TEST(PrintHazardsLive, APdfFramePrintsTheDocumentShownOrSaysWhyNot) {
   }
 }
 
-// A document larger than prints without holding every page up is not printed: the merchant is told at once,
-// with no dialog, and the page hears afterprint.
+// A document larger than the browser prints (an order list of 80,000 rows, some 2,000 pages) is not printed:
+// the merchant is told at once that it is too large and about how long it is, with no dialog, and the page
+// hears afterprint.
 TEST(PrintHazardsLive, ADocumentTooLargeIsToldAndNotPrinted) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/order-list.html?n=8000");
+  Load(main, "/demo/order-list.html?n=80000");
   DialogWatcher watcher({"OK"});
   Js(main, "window.after = 0; addEventListener('afterprint', function () { ++after; }); 1");
   Click(main, "#print");
-  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
-  EXPECT_EQ(watcher.SeenDialogs().at(0).kind.toStdString(), "box");
-  EXPECT_TRUE(watcher.SeenDialogs().at(0).text.startsWith("Printing failed")) << watcher.SeenDialogs().at(0).text.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 120000));
+  ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+  EXPECT_EQ(watcher.SeenDialogs()[0].kind.toStdString(), "box");
+  const QString told = watcher.SeenDialogs()[0].text;
+  const QRegularExpressionMatch pages =
+      QRegularExpression("^The document is too large to print \\(about (\\d+) pages\\)").match(told);
+  ASSERT_TRUE(pages.hasMatch()) << told.toStdString();
+  EXPECT_GT(pages.captured(1).toInt(), 1000);
+  EXPECT_LT(pages.captured(1).toInt(), 4000);
   EXPECT_TRUE(WaitFor([&] { return Js(main, "after").toInt() == 1; }));
 }
 

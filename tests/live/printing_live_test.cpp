@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <QFile>
 #include <QDialog>
 #include <QProcess>
@@ -93,16 +97,47 @@ TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
 TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/order-list.html");
-  const QString pdf = PrintToFile(main, "print", "orders");
-  const QString text = PdfText(pdf);
+  // The longest list a back office prints: 12,000 orders, 826 K characters, about 300 pages.
+  Load(main, "/demo/order-list.html?n=12000");
+  // The page's own one-second poll, and when print() was called, on the page's clock.
+  Js(main, "window.beats = []; window.printAt = 0; setInterval(function () { beats.push(Date.now()); }, 1000);"
+           "addEventListener('beforeprint', function () { printAt = Date.now(); }); true");
+  const QString pdf = WorkDir() + "/orders.pdf";
+  // When the dialog showed, on the same wall clock as the page's.
+  qint64 dialogAt = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "print-dialog" && w->isVisible() && !dialogAt) dialogAt = QDateTime::currentMSecsSinceEpoch();
+  });
+  look.start(20);
+  DialogWatcher watcher({"pdf:" + pdf});
+  Click(main, "#print");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 180000)) << "no print dialog";
+  QString text;
+  ASSERT_TRUE(WaitFor([&] { return !(text = PdfText(pdf)).isEmpty(); }, 120000)) << "no readable PDF";
+  ASSERT_GT(dialogAt, 0);
+  const qint64 printAt = Js(main, "printAt").toLongLong();
+  std::vector<qint64> seen{printAt};
+  for (const QVariant& beat : Js(main, "beats").toList())
+    if (beat.toLongLong() >= printAt && beat.toLongLong() <= dialogAt) seen.push_back(beat.toLongLong());
+  const int beatsWhileMade = int(seen.size()) - 1;
+  seen.push_back(dialogAt);
+  qint64 gap = 0;
+  for (size_t i = 1; i < seen.size(); ++i) gap = std::max(gap, seen[i] - seen[i - 1]);
+  // For the record beside the benchmark's figures, not asserted: print() to the dialog, the longest pause.
+  std::printf("print() -> dialog %lld ms, %d polls meanwhile, longest poll gap %lld ms\n",
+              static_cast<long long>(dialogAt - printAt), beatsWhileMade, static_cast<long long>(gap));
   qsizetype last = -1;
-  for (int order : {1, 200, 400, 600, 800}) {
+  for (int order : {1, 3000, 6000, 9000, 12000}) {
     const qsizetype at = text.indexOf(QString("ORDER-%1").arg(order, 5, 10, QChar('0')));
     EXPECT_GT(at, last) << "order " << order;
     last = at;
   }
-  EXPECT_GE(PdfPages(pdf).second, 15);
+  EXPECT_GE(PdfPages(pdf).second, 250);
+  EXPECT_LE(PdfPages(pdf).second, 450);
+  // The page went on while its copy was made ready: its poll kept arriving between print() and the dialog.
+  EXPECT_GE(beatsWhileMade, 2);
 }
 
 }  // namespace

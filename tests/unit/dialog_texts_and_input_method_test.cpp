@@ -27,6 +27,21 @@ TEST(PageDialogTitle, NamesTheOriginAsChromiumDoes) {
     EXPECT_EQ(engine::PageDialogTitle(QUrl(c.origin), c.locale).toStdString(), c.expected.toStdString()) << c.origin;
 }
 
+TEST(DocumentTooLargeText, SaysAboutHowManyPagesWhereKnown) {
+  const struct {
+    int pages;
+    QLocale locale;
+    QString expected;
+  } cases[] = {
+      {2040, kChinese, "文档太大，无法打印（约 2040 页）"},
+      {2040, kEnglish, "The document is too large to print (about 2040 pages)"},
+      {0, kChinese, "文档太大，无法打印"},
+      {0, kEnglish, "The document is too large to print"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::DocumentTooLargeText(c.pages, c.locale).toStdString(), c.expected.toStdString()) << c.pages;
+}
+
 TEST(FileDialogFilters, FollowThePagesAcceptListWithAllFilesLast) {
   const QStringList xlsxAndCsv = engine::FileDialogFilters({".xlsx", ".csv"}, kEnglish);
   ASSERT_EQ(xlsxAndCsv.size(), 4);

@@ -88,6 +88,13 @@ QString PrintFailedText(const QLocale& locale) {
                                                : QStringLiteral("Printing failed: the document could not be written or sent to the printer.");
 }
 
+QString DocumentTooLargeText(int pages, const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese)
+    return pages > 0 ? QStringLiteral("文档太大，无法打印（约 %1 页）").arg(pages) : QStringLiteral("文档太大，无法打印");
+  return pages > 0 ? QStringLiteral("The document is too large to print (about %1 pages)").arg(pages)
+                   : QStringLiteral("The document is too large to print");
+}
+
 QString PdfChangedText(const QLocale& locale) {
   return locale.language() == QLocale::Chinese
              ? QStringLiteral("未打印：此 PDF 每次从网站取来都不同，无法打印屏幕上显示的那一份。请保存该 PDF 后再打印。")

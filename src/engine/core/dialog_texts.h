@@ -21,6 +21,9 @@ QStringList FileDialogFilters(const QStringList& accept, const QLocale& locale);
 // What the person is told when a print could not be written or sent: Chinese for a Chinese locale, English
 // otherwise.
 QString PrintFailedText(const QLocale& locale);
+// What the person is told when a document is larger than the browser prints, with about how many pages it
+// would have made (none when not known, as for a PDF).
+QString DocumentTooLargeText(int pages, const QLocale& locale);
 // A PDF that comes back different each time it is fetched: the copy shown cannot be printed.
 QString PdfChangedText(const QLocale& locale);
 

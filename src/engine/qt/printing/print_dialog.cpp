@@ -8,12 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include "engine/core/print_paper.h"
@@ -25,7 +23,6 @@ namespace {
 
 constexpr int kPreviewWidth = 340;
 constexpr int kPreviewHeight = 460;
-constexpr int kPreviewPages = 20;
 constexpr int kMostCopies = 999;
 
 bool ValidPages(const QString& pages) {
@@ -35,7 +32,9 @@ bool ValidPages(const QString& pages) {
 
 }  // namespace
 
-PrintDialog::PrintDialog(const QByteArray& pdf, const PrintProposal& proposal)
+QSize PrintDialog::PreviewBox() { return QSize(kPreviewWidth - 40, kPreviewHeight - 20); }
+
+PrintDialog::PrintDialog(const std::vector<QImage>& pages, const PrintProposal& proposal)
     : texts_(PrintDialogText(QLocale())), proposal_(proposal) {
   setObjectName(QStringLiteral("print-dialog"));
   setWindowTitle(texts_.title);
@@ -50,7 +49,7 @@ PrintDialog::PrintDialog(const QByteArray& pdf, const PrintProposal& proposal)
   paperNote_->hide();
   left->addWidget(paper_);
   left->addWidget(paperNote_);
-  left->addWidget(MakePreview(pdf), 1);
+  left->addWidget(MakePreview(pages), 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left);
   layout->addWidget(MakeChoices(), 1, Qt::AlignTop);
@@ -59,19 +58,14 @@ PrintDialog::PrintDialog(const QByteArray& pdf, const PrintProposal& proposal)
   ListPrinters();
 }
 
-QWidget* PrintDialog::MakePreview(const QByteArray& pdf) {
-  // The first pages as they will print, drawn once: enough to see the label before the stock is used. The
-  // document and its file are gone once they are drawn.
-  QTemporaryFile pdfFile;
-  QPdfDocument document;
-  if (pdfFile.open() && pdfFile.write(pdf) == pdf.size() && pdfFile.flush()) document.load(pdfFile.fileName());
+QWidget* PrintDialog::MakePreview(const std::vector<QImage>& drawn) {
+  // The first pages as they will print, drawn before the dialog: enough to see the label before the stock
+  // is used.
   auto* pages = new QWidget;
   auto* pageList = new QVBoxLayout(pages);
-  for (int i = 0; i < std::min(document.pageCount(), kPreviewPages); ++i) {
-    // Each page whole in the view, as large as it fits.
-    const QSize size = document.pagePointSize(i).scaled(kPreviewWidth - 40, kPreviewHeight - 20, Qt::KeepAspectRatio).toSize();
+  for (const QImage& image : drawn) {
     auto* page = new QLabel;
-    page->setPixmap(QPixmap::fromImage(document.render(i, size)));
+    page->setPixmap(QPixmap::fromImage(image));
     page->setFrameShape(QFrame::Box);
     pageList->addWidget(page, 0, Qt::AlignHCenter);
   }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <vector>
 
 #include "engine/core/print_dialog_texts.h"
 #include "engine/qt/printing/print_errands.h"
@@ -39,14 +42,17 @@ struct PrintChoices {
 
 class PrintDialog : public QDialog {
  public:
-  PrintDialog(const QByteArray& pdf, const PrintProposal& proposal);
+  // The preview shows |pages|, the document's first pages drawn within PreviewBox().
+  static constexpr int kPreviewPages = 20;
+  static QSize PreviewBox();
+  PrintDialog(const std::vector<QImage>& pages, const PrintProposal& proposal);
 
   // What was chosen; read once the dialog is accepted.
   PrintChoices Choices() const;
   void accept() override;
 
  private:
-  QWidget* MakePreview(const QByteArray& pdf);
+  QWidget* MakePreview(const std::vector<QImage>& drawn);
   QWidget* MakeChoices();
   void ListPrinters();
   void ShowLooking();

@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPdfDocument>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -16,6 +14,7 @@
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
+#include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
 #include "engine/qt/printing/print_memory.h"
 #include "engine/qt/printing/print_queue.h"
@@ -45,15 +44,6 @@ Array.prototype.forEach.call(document.querySelectorAll('iframe[srcdoc]'), functi
 QString ScriptLiteral(const QString& text) {
   const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
   return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-// The first page's size in points; empty when |pdf| is no document the preview can read.
-QSizeF FirstPagePoints(const QByteArray& pdf) {
-  QTemporaryFile file;
-  if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) return {};
-  QPdfDocument document;
-  if (document.load(file.fileName()) != QPdfDocument::Error::None || document.pageCount() < 1) return {};
-  return document.pagePointSize(0);
 }
 
 // "1-3,5" as the engine takes it; empty for all pages.
@@ -114,7 +104,7 @@ PrintJob* PrintJob::PrintLive(Start start, QPointer<QWebEngineView> view) {
   QTimer::singleShot(0, job, [job] {
     if (!job->liveView_) return job->Finish();
     job->title_ = job->liveView_->page()->title();
-    job->Render(job->liveView_, job->layout_, {}, &PrintJob::Ask);
+    job->Render(job->liveView_, job->layout_, {}, &PrintJob::Look);
   });
   return job;
 }
@@ -132,7 +122,7 @@ void PrintJob::PrintPdf(Start start, QByteArray pdf, QString title) {
   job->document_ = std::move(pdf);
   job->title_ = std::move(title);
   job->fromPdf_ = true;
-  QTimer::singleShot(0, job, &PrintJob::Ask);
+  QTimer::singleShot(0, job, &PrintJob::Look);
 }
 
 void PrintJob::LoadSnapshot() {
@@ -158,7 +148,7 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
       QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
         if (settled.toBool() || triesLeft <= 0) {
           snapshot_.html.clear();
-          return Render(snapshotView_.get(), layout_, {}, &PrintJob::Ask);
+          return Render(snapshotView_.get(), layout_, {}, &PrintJob::Look);
         }
         QTimer::singleShot(kSettleStepMs, this, [this, triesLeft] { WhenSnapshotSettled(triesLeft - 1); });
       });
@@ -183,6 +173,15 @@ void PrintJob::Render(QWebEngineView* view, const QPageLayout& layout, const QPa
       layout, ranges);
 }
 
+void PrintJob::Look() {
+  // Parsed and drawn on a thread of its own: a document of hundreds of pages takes seconds.
+  errands_.Run<PdfLook>([pdf = document_] { return LookAt(pdf, PrintDialog::kPreviewPages, PrintDialog::PreviewBox()); },
+                        [this](PdfLook look) {
+                          look_ = std::move(look);
+                          Ask();
+                        });
+}
+
 void PrintJob::Ask() {
   // One question at a time: a print asked for while another dialog is up (the exit question, another
   // print) waits for it, and a window that closed meanwhile takes its print with it.
@@ -199,7 +198,7 @@ void PrintJob::Ask() {
     return;
   }
   if (!asker_ || asker_->IsClosed()) return Finish();
-  pagePoints_ = FirstPagePoints(document_);
+  pagePoints_ = look_.firstPagePoints;
   if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
   // A frame or PDF without a title of its own (a print library's frame, a generated PDF) is named after
   // the page of the window it prints from, which says what it is.
@@ -208,7 +207,8 @@ void PrintJob::Ask() {
   bool accepted = false;
   {
     BrowserImpl::ModalScope modal(asker_.get());
-    PrintDialog dialog(document_, memory_->Propose(pagePoints_, title_));
+    PrintDialog dialog(look_.pages, memory_->Propose(pagePoints_, title_));
+    look_.pages.clear();
     // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
     // it always does. A page printing again and again cannot hold the person in it.
     QPointer<QWidget> window = over ? over->window() : nullptr;

@@ -15,6 +15,7 @@
 
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
 #include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_errands.h"
@@ -62,6 +63,8 @@ class PrintJob : public QObject {
   // Makes the document from |view|'s page with |layout| and |ranges|, then goes on with |then|.
   void Render(QWebEngineView* view, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
   QWebEngineView* SourceView() const;
+  // Reads the made document for the dialog away from the windows, then asks.
+  void Look();
   void Ask();
   void AfterAnswer();
   void Output();
@@ -82,6 +85,7 @@ class PrintJob : public QObject {
   QWebEngineProfile* profile_ = nullptr;          // where a snapshot is loaded
   std::unique_ptr<QWebEngineView> snapshotView_;  // never shown
   QByteArray document_;                           // the PDF as it prints
+  PdfLook look_;                                  // the document's first page and preview, until asked
   QSizeF pagePoints_;                             // its first page, as proposed to the person
   bool fromPdf_ = false;
   bool asked_ = false;  // the dialog has been answered

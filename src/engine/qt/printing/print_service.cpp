@@ -5,6 +5,7 @@
 #include <QUrlQuery>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
@@ -24,10 +25,15 @@ namespace engine {
 namespace {
 
 const char kScheme[] = "engine-print";
-// The largest document printed, in UTF-16 units: every page's renderer is one, and a larger document holds
-// all pages up for longer than a few seconds while it is laid out and printed (about 6,000 orders, 120
-// pages of a list; measured by the benchmark's print sizes).
-constexpr qsizetype kMaxDocumentChars = 512 * 1024;
+// The largest document printed, in UTF-16 units: about 1,500 pages of an order list, five times the longest
+// list a back office prints (12,000 orders, 826 K units, 308 pages). It is laid out and printed in a page of
+// the print profile's own, which holds no renderer of the merchant's pages however long it takes.
+constexpr qsizetype kMaxDocumentChars = 4 * 1024 * 1024;
+// UTF-16 units of an order list's markup on one printed page, for telling the person about how long a
+// refused document is.
+constexpr qsizetype kCharsPerPage = 2700;
+// From about 50 pages of a list, a document's layout would hold the merchant's pages up for a noticeable time.
+constexpr qsizetype kOwnRendererChars = 128 * 1024;
 // A PDF is printed as it is, without laying anything out: only its transfer and its copies count (base64 of
 // 24 MB, a batch of several hundred labels).
 constexpr qsizetype kMaxPdfChars = 32 * 1024 * 1024;
@@ -85,6 +91,12 @@ void PrintService::RegisterScheme() {
 
 PrintService::PrintService(QWebEngineProfile& profile) : profile_(profile) {
   profile_.installUrlSchemeHandler(kScheme, this);
+  // Printed as the merchant's pages print: without backgrounds unless the page asks, in the same language.
+  printProfile_.settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds,
+                                         profile_.settings()->testAttribute(QWebEngineSettings::PrintElementBackgrounds));
+  printProfile_.settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  printProfile_.setHttpAcceptLanguage(profile_.httpAcceptLanguage());
+  printProfile_.setHttpUserAgent(profile_.httpUserAgent());
   clock_.start();
   stalledCheck_.setInterval(kStalledMs / 3);
   connect(&stalledCheck_, &QTimer::timeout, this, &PrintService::DropStalled);
@@ -194,8 +206,14 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
     entry.assemblies.erase(Sender{SenderOf(request), job});
     if (!MayAsk(entry, request)) return Answer(request);
     // A PDF that came back different each time it was fetched is not the one shown: the merchant hears why.
+    const qsizetype chars = query.queryItemValue(QStringLiteral("chars")).toLongLong();
     if (query.hasQueryItem(QStringLiteral("changed")))
       TellOver(entry.page->Browser(), PdfChangedText(QLocale()));
+    else if (chars > 0)
+      TellOver(entry.page->Browser(), DocumentTooLargeText(query.hasQueryItem(QStringLiteral("pdf"))
+                                                              ? 0
+                                                              : int((chars + kCharsPerPage - 1) / kCharsPerPage),
+                                                          QLocale()));
     else
       PrintJob::TellFailed(entry.page->Browser());
     return Answer(request);
@@ -226,7 +244,10 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   PrintJob::Snapshot snapshot{
       std::move(assembly.html),
       PrintBase(QUrl(query.queryItemValue(QStringLiteral("base"), QUrl::FullyDecoded)), request->initiator())};
-  PrintJob::PrintSnapshot(std::move(start), profile_, std::move(snapshot), title);
+  // A long document is laid out and printed where it holds up none of the merchant's pages; a short one keeps
+  // the merchant's session for its pictures, and takes the shared renderer for a moment only.
+  QWebEngineProfile& where = snapshot.html.size() > kOwnRendererChars ? printProfile_ : profile_;
+  PrintJob::PrintSnapshot(std::move(start), where, std::move(snapshot), title);
 }
 
 bool PrintService::MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request) {

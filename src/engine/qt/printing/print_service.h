@@ -85,6 +85,9 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   void DropStalled();
 
   QWebEngineProfile& profile_;
+  // Off the record and of the service's own, so a renderer of its own: long documents are made ready there.
+  // Destroyed after the jobs, whose pages belong to it.
+  QWebEngineProfile printProfile_;
   PrintMemory memory_;
   JobFollower follower_{this};
   std::map<QString, Entry> pages_;

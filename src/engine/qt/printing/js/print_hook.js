@@ -125,11 +125,12 @@
       var parts = Math.max(1, Math.ceil(text.length / CHUNK)), index = 0, offset = 0;
       var kind = pdf ? '&pdf=1' : '';
       // A document larger than the browser prints is not sent at all: the person is told at once.
-      if (text.length > (pdf ? PDF_LIMIT : LIMIT) || (pdf && !text)) index = parts = 0;
+      var tooLarge = text.length > (pdf ? PDF_LIMIT : LIMIT);
+      if (tooLarge || (pdf && !text)) index = parts = 0;
       function next(ok) {
         if (!ok) return finish();
         if (index === parts) {
-          out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') +
+          out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') + (tooLarge ? '&chars=' + text.length : '') +
               (changed ? '&changed=1' : '') + kind +
               (active ? '&active=1' : '') + '&title=' + encodeURIComponent(title.substring(0, 200)) +
               '&base=' + encodeURIComponent(base), finish);
