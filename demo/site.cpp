@@ -152,6 +152,13 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
     const QByteArray page = PageFile(path.mid(6));
     if (!page.isEmpty()) return Reply(responder, Status::Ok, html, page);
   }
+  // A picture only a signed-in merchant sees: the log says whether the request carried the cookie.
+  if (path == "/demo/member-picture.svg") {
+    const bool signedIn = request.value("Cookie").contains("member=");
+    if (observer_) observer_(QStringLiteral("member-picture cookie=") + (signedIn ? "yes" : "no"));
+    return Reply(responder, signedIn ? Status::Ok : Status::Forbidden, "image/svg+xml",
+                 "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><rect width='40' height='40'/></svg>");
+  }
   if (path == "/downloads/report") {
     return Attachment(responder, "attachment; filename*=UTF-8''%E6%9C%88%E5%BA%A6%E6%8A%A5%E8%A1%A8.xlsx",
                       "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", PatternBytes(64 * 1024));

@@ -215,3 +215,26 @@ TEST(PrintingLive, AWindowClosedMidPrintLetsItsPrintGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long list is laid out in a renderer of its own, and still shows what only the signed-in merchant sees.
+TEST(PrintingLive, ALongListInItsOwnRendererShowsTheMerchantsPictures) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  // Past the length laid out away from the merchant's pages.
+  Load(main, "/demo/order-list.html?n=2500");
+  Js(main, "document.cookie = 'member=shop01; path=/';"
+           "var img = document.createElement('img'); img.src = '/demo/member-picture.svg';"
+           "document.body.prepend(img); 1");
+  ASSERT_TRUE(WaitFor([] { return Requests().contains("member-picture cookie=yes"); }));
+  const QString pdf = WorkDir() + "/orders.pdf";
+  DialogWatcher watcher({"pdf:" + pdf});
+  Click(main, "#print");
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 100000))
+      << "no print dialog; heard: " << Requests().mid(Requests().size() - 8).join(" | ").toStdString();
+  ASSERT_TRUE(WaitFor([&] { return !PdfText(pdf).isEmpty(); }, 60000)) << "no readable PDF";
+  EXPECT_FALSE(Requests().contains("member-picture cookie=no")) << "the copy asked for the picture without the cookie";
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/printing/cookie_mirror.h"
 #include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_memory.h"
 
@@ -88,6 +89,7 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Off the record and of the service's own, so a renderer of its own: long documents are made ready there.
   // Destroyed after the jobs, whose pages belong to it.
   QWebEngineProfile printProfile_;
+  CookieMirror cookies_{profile_, printProfile_};
   PrintMemory memory_;
   JobFollower follower_{this};
   std::map<QString, Entry> pages_;
