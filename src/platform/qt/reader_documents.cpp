@@ -13,33 +13,19 @@
 #include "platform/qt/reader_collection.h"
 
 const char* PageToolkitName() { return "Chromium"; }
+#include "platform/qt/reader_nodes.h"
 
 namespace {
 
-const char kNodePrefix[] = "/org/a11y/atspi/accessible/";
 const char kDocument[] = "org.a11y.atspi.Document";
 const char kCollection[] = "org.a11y.atspi.Collection";
 constexpr int kMaxDepth = 64;
-
-QAccessibleInterface* NodeAt(const QString& path) {
-  if (!path.startsWith(QLatin1String(kNodePrefix))) return nullptr;
-  bool ok = false;
-  const uint id = path.mid(int(sizeof(kNodePrefix)) - 1).toUInt(&ok);
-  return ok ? QAccessible::accessibleInterface(QAccessible::Id(id)) : nullptr;
-}
-
-bool InPage(QAccessibleInterface* node) {
-  for (int depth = 0; node && depth < kMaxDepth; ++depth, node = node->parent()) {
-    if (node->role() == QAccessible::WebDocument) return true;
-  }
-  return false;
-}
 
 // A page's one-line text field, which the bridge reports as a bare text with no attributes: readers take
 // that for a run of static text, move past it and never type into it. It is told as a browser tells it,
 // an entry made of an input element; other fields are as the bridge tells them.
 bool AnswerField(QAccessibleInterface* node, const QDBusMessage& message, const QDBusConnection& bus) {
-  if (!node || node->role() != QAccessible::EditableText || !InPage(node)) return false;
+  if (!node || node->role() != QAccessible::EditableText || !InWebPage(node)) return false;
   const QAccessible::State state = node->state();
   const QString member = message.member();
   if (member == QLatin1String("GetAttributes")) {
@@ -74,7 +60,7 @@ QString Address(QAccessibleInterface* document) {
 }  // namespace
 
 bool AnswerDocumentQuestion(const QDBusMessage& message, const QDBusConnection& connection) {
-  QAccessibleInterface* node = NodeAt(message.path());
+  QAccessibleInterface* node = ReaderNodeAt(message.path());
   const QString member = message.member();
   if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && AnswerField(node, message, connection))
     return true;

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QRect>
 #include <QSet>
+#include "platform/qt/reader_nodes.h"
 
 namespace {
 
@@ -22,11 +23,9 @@ namespace {
 constexpr qint64 kFreshMs = 500;
 const char kTable[] = "org.a11y.atspi.Table";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
-const char kNodePrefix[] = "/org/a11y/atspi/accessible/";
 const char kNoNode[] = "/org/a11y/atspi/null";
-// How far up a node's document is looked for, how many rows and nodes a table is read for: a reader's
-// question is answered from what a merchant's page holds, never by walking without end.
-constexpr int kMaxDepth = 64;
+// How many rows and nodes a table is read for: a reader's question is answered from what a merchant's
+// page holds, never by walking without end.
 constexpr int kMaxRows = 5000;
 constexpr int kMaxNodes = 100000;
 
@@ -41,22 +40,6 @@ struct Cell {
 
 bool IsCell(QAccessible::Role role) {
   return role == QAccessible::Cell || role == QAccessible::ColumnHeader || role == QAccessible::RowHeader;
-}
-
-// The node a bridge path names, or null for the application's root and anything unknown.
-QAccessibleInterface* NodeAt(const QString& path) {
-  if (!path.startsWith(QLatin1String(kNodePrefix))) return nullptr;
-  bool ok = false;
-  const uint id = path.mid(int(sizeof(kNodePrefix)) - 1).toUInt(&ok);
-  return ok ? QAccessible::accessibleInterface(QAccessible::Id(id)) : nullptr;
-}
-
-// Only the engine's tables: the toolkit's own views answer for themselves.
-bool InPage(QAccessibleInterface* node) {
-  for (int depth = 0; node && depth < kMaxDepth; ++depth, node = node->parent()) {
-    if (node->role() == QAccessible::WebDocument) return true;
-  }
-  return false;
 }
 
 // Where a table's columns (or rows) start, once each: starts a shared border's width apart are one.
@@ -183,7 +166,7 @@ QVariant Reference(const QDBusConnection& connection, const Cell* cell) {
   QDBusArgument reference;
   reference.beginStructure();
   reference << connection.baseService()
-            << QDBusObjectPath(cell ? QLatin1String(kNodePrefix) + QString::number(cell->id)
+            << QDBusObjectPath(cell ? ReaderNodePath(cell->id)
                                     : QString::fromLatin1(kNoNode));
   reference.endStructure();
   return QVariant::fromValue(reference);
@@ -267,7 +250,7 @@ bool AnswerTableQuestion(const QDBusMessage& message, const QDBusConnection& con
                         message.arguments().value(0).toString() == QLatin1String(kTable);
   if (message.interface() != QLatin1String(kTable) && !property) return false;
   if (property && message.arguments().size() < 2) return false;
-  QAccessibleInterface* table = NodeAt(message.path());
+  QAccessibleInterface* table = ReaderNodeAt(message.path());
   if (!table) return false;
   if (!table->tableInterface()) {
     // The bridge takes a cell for a table and reads the table it lacks.
@@ -276,7 +259,7 @@ bool AnswerTableQuestion(const QDBusMessage& message, const QDBusConnection& con
                                              QStringLiteral("a cell is not a table")));
     return true;
   }
-  if (!InPage(table)) return AnswerMissingCell(*table->tableInterface(), message, connection);
+  if (!InWebPage(table)) return AnswerMissingCell(*table->tableInterface(), message, connection);
   const Grid& grid = memory->Read(table);
   const QString member = property ? message.arguments().value(1).toString() : message.member();
   QDBusMessage reply;
