@@ -52,6 +52,8 @@ class OrcaScenario(Scenario):
     # (key, where Orca's focus goes), in order; a key is pressed again (up to 4 times) while its place is not
     # reached, as a merchant presses Down through text that stands between.
     route = []
+    # What Orca says once the route is walked: it speaks after it has moved, so it is waited for.
+    then_says = None
 
     def read(self):
         with PrivateAccessibilityBus() as bus:
@@ -72,6 +74,9 @@ class OrcaScenario(Scenario):
                         if place in moved:
                             break
                     self.assertIn(place, moved, f"{key} did not reach {place}: {orca.foci()}")
+                if self.then_says:
+                    wait_for(lambda: f"SPEECH OUTPUT: '{self.then_says}'" in orca.text(), 30,
+                             f"Orca to say {self.then_says!r}")
                 self.assertIsNone(c.process.poll(), "the program died under Orca")
                 return orca
             finally:
@@ -101,7 +106,7 @@ class OrcaReadsTheLoginPage(OrcaScenario):
 class OrcaTypesInAField(OrcaScenario):
     page = "login"
     route = [("Tab", "entry | 用户名")]
+    then_says = "Focus mode"
 
     def test_orca_switches_to_focus_mode_in_a_field(self):
-        orca = self.read()
-        self.assertIn("SPEECH OUTPUT: 'Focus mode'", orca.text())
+        self.read()

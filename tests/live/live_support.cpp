@@ -173,12 +173,33 @@ void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
 }
 
 void Click(engine::BrowserImpl* browser, const QString& selector) {
-  Js(browser, "window.pressesSeen = 0; addEventListener('mousedown', function () { ++pressesSeen; }, true); 1");
-  for (int tries = 0; tries < 5; ++tries) {
-    QTest::mouseClick(browser->View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, CentreOf(browser, selector));
-    if (WaitFor([&] { return Js(browser, "window.pressesSeen").toInt() > 0; }, 2000)) return;
+  const QPoint at = CentreOf(browser, selector);
+  Js(browser, "window.pressesSeen = 0; window.pointerOnIt = false;"
+              "addEventListener('mousedown', function () { ++pressesSeen; }, true);"
+              "addEventListener('mousemove', function () { pointerOnIt = true; }, true); 1");
+  // A person's click on a window behind another (a popup the page opened) first brings it forward, and the
+  // engine takes no pointer moves in a window that is not active.
+  QWidget* window = browser->View()->window();
+  if (!window->isActiveWindow()) {
+    window->raise();
+    window->activateWindow();
+    WaitFor([&] { return window->isActiveWindow(); }, 10000);
   }
-  ADD_FAILURE() << "the page never had the click on " << selector.toStdString();
+  // The engine drops a press that comes before the page has taken any pointer input, and a press sent
+  // again on a guess can land twice (a second print, a second download). So the pointer goes onto the
+  // element first, as a person's does, until the page has seen it there; then one press.
+  QWidget* proxy = browser->View()->focusProxy();
+  int step = 0;
+  if (!WaitFor([&] {
+        QTest::mouseMove(proxy, at + QPoint(++step % 2, 0));
+        return Js(browser, "window.pointerOnIt").toBool();
+      })) {
+    ADD_FAILURE() << "the page never saw the pointer over " << selector.toStdString();
+    return;
+  }
+  QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
+  if (!WaitFor([&] { return Js(browser, "window.pressesSeen").toInt() > 0; }))
+    ADD_FAILURE() << "the page never had the click on " << selector.toStdString();
 }
 
 DialogWatcher::DialogWatcher(QStringList answers)

@@ -228,6 +228,8 @@ TEST(PrintingLive, ALongListInItsOwnRendererShowsTheMerchantsPictures) {
            "var img = document.createElement('img'); img.src = '/demo/member-picture.svg';"
            "document.body.prepend(img); 1");
   ASSERT_TRUE(WaitFor([] { return Requests().contains("member-picture cookie=yes"); }));
+  // The picture pushes the button down once it is drawn: the click goes where the button then is.
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "document.images[0].complete").toBool(); }));
   const QString pdf = WorkDir() + "/orders.pdf";
   DialogWatcher watcher({"pdf:" + pdf});
   Click(main, "#print");
