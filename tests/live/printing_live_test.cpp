@@ -19,6 +19,25 @@ using namespace live;
 
 namespace {
 
+// Calls |seen| when a widget named |name| is shown.
+class ShowSeen : public QObject {
+ public:
+  ShowSeen(QString name, std::function<void()> seen) : name_(std::move(name)), seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+  ~ShowSeen() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == name_) seen_();
+    return false;
+  }
+
+ private:
+  QString name_;
+  std::function<void()> seen_;
+};
+
 QString PrintToFile(engine::BrowserImpl* main, const QString& button, const QString& name, QStringList after = {}) {
   const QString pdf = WorkDir() + "/" + name + ".pdf";
   DialogWatcher watcher(QStringList{"pdf:" + pdf} + after);
@@ -103,14 +122,12 @@ TEST(PrintingLive, ALongOrderListPrintsEveryPageInOrder) {
   Js(main, "window.beats = []; window.printAt = 0; setInterval(function () { beats.push(Date.now()); }, 1000);"
            "addEventListener('beforeprint', function () { printAt = Date.now(); }); true");
   const QString pdf = WorkDir() + "/orders.pdf";
-  // When the dialog showed, on the same wall clock as the page's.
+  // When the dialog showed, on the same wall clock as the page's: told by its show itself, since the
+  // watcher may answer it before any poll of ours would see it.
   qint64 dialogAt = 0;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "print-dialog" && w->isVisible() && !dialogAt) dialogAt = QDateTime::currentMSecsSinceEpoch();
+  ShowSeen shown("print-dialog", [&] {
+    if (!dialogAt) dialogAt = QDateTime::currentMSecsSinceEpoch();
   });
-  look.start(20);
   DialogWatcher watcher({"pdf:" + pdf});
   Click(main, "#print");
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }, 180000)) << "no print dialog";
