@@ -143,6 +143,11 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile(loginPage_));
   if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));
   if (path == "/demo/style.css") return Reply(responder, Status::Ok, "text/css; charset=utf-8", PageFile("style.css"));
+  // A rule only its own stylesheet gives, fetched anew each time: a printed copy shows its mark once the
+  // sheet has come.
+  if (path == "/demo/print-mark.css")
+    return Reply(responder, Status::Ok, "text/css; charset=utf-8", ".print-mark::after { content: 'STYLED-7788'; }",
+                 {{"Cache-Control", "no-store"}});
   if (path == "/demo/lib/qrcode.js") {
     QFile library(QStringLiteral(DEMO_QRCODE_JS));
     if (library.open(QIODevice::ReadOnly))

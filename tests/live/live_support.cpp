@@ -70,8 +70,11 @@ void Load(engine::BrowserImpl* browser, const QString& path) {
   auto* page = browser->Page();
   const QUrl target(Origin() + path);
   page->load(target);
+  // Asked of the document itself: the page's address and title change before the old document goes, and
+  // a script run meanwhile runs in the old one.
   ASSERT_TRUE(WaitFor([&] {
-    return page->url() == target && !page->title().isEmpty() && Js(browser, "document.readyState").toString() == "complete";
+    return page->url() == target && !page->title().isEmpty() &&
+           Js(browser, "location.href + ' ' + document.readyState").toString() == target.toString() + " complete";
   })) << path.toStdString() << " now at " << page->url().toString().toStdString();
 }
 
@@ -173,10 +176,12 @@ void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
 }
 
 void Click(engine::BrowserImpl* browser, const QString& selector) {
-  const QPoint at = CentreOf(browser, selector);
-  Js(browser, "window.pressesSeen = 0; window.pointerOnIt = false;"
-              "addEventListener('mousedown', function () { ++pressesSeen; }, true);"
-              "addEventListener('mousemove', function () { pointerOnIt = true; }, true); 1");
+  Js(browser, QStringLiteral("window.pointerOnIt = false; window.clicksOnIt = 0; (function () {"
+                             "  function on(e) { var it = document.querySelector('%1'); return !!it && it.contains(e.target); }"
+                             "  addEventListener('mousemove', function (e) { pointerOnIt = on(e); }, true);"
+                             "  addEventListener('click', function (e) { if (on(e)) ++clicksOnIt; }, true);"
+                             "})(); 1")
+                  .arg(selector));
   // A person's click on a window behind another (a popup the page opened) first brings it forward, and the
   // engine takes no pointer moves in a window that is not active.
   QWidget* window = browser->View()->window();
@@ -185,21 +190,26 @@ void Click(engine::BrowserImpl* browser, const QString& selector) {
     window->activateWindow();
     WaitFor([&] { return window->isActiveWindow(); }, 10000);
   }
-  // The engine drops a press that comes before the page has taken any pointer input, and a press sent
-  // again on a guess can land twice (a second print, a second download). So the pointer goes onto the
-  // element first, as a person's does, until the page has seen it there; then one press.
+  // The pointer goes onto the element first, as a person's does, where the element now is: a page still
+  // laying out moves its buttons from under a press. Some pages (one that showed a PDF in a frame) take no
+  // pointer moves until a click, so the move is tried for a moment only.
   QWidget* proxy = browser->View()->focusProxy();
+  QPoint at;
   int step = 0;
-  if (!WaitFor([&] {
-        QTest::mouseMove(proxy, at + QPoint(++step % 2, 0));
-        return Js(browser, "window.pointerOnIt").toBool();
-      })) {
-    ADD_FAILURE() << "the page never saw the pointer over " << selector.toStdString();
-    return;
+  WaitFor([&] {
+    at = CentreOf(browser, selector);
+    QTest::mouseMove(proxy, at + QPoint(++step % 2, 0));
+    return Js(browser, "window.pointerOnIt").toBool();
+  }, 3000);
+  // The engine drops a click that comes before the page has taken any pointer input. One sent again too
+  // soon can land twice (a second print, a second download), so a click is sent again only once the page
+  // has gone a long while without it.
+  for (int tries = 0; tries < 3; ++tries) {
+    QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
+    if (WaitFor([&] { return Js(browser, "window.clicksOnIt").toInt() > 0; }, 10000)) return;
+    at = CentreOf(browser, selector);
   }
-  QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
-  if (!WaitFor([&] { return Js(browser, "window.pressesSeen").toInt() > 0; }))
-    ADD_FAILURE() << "the page never had the click on " << selector.toStdString();
+  ADD_FAILURE() << "the page never had the click on " << selector.toStdString();
 }
 
 DialogWatcher::DialogWatcher(QStringList answers)

@@ -51,7 +51,7 @@ QStringList PdfPictures(const QString& path);
 // What zbarimg reads from the first page rendered at 300 dpi ("CODE-39:SF7788").
 QStringList PdfBarcodes(const QString& path);
 // Clicks the element of the page's own document as a person does, pointer onto it first, and waits until
-// the page has had the press.
+// the element has had the click.
 void Click(engine::BrowserImpl* browser, const QString& selector);
 // A right-click at |at| in the view, once the page takes input.
 void RightClick(engine::BrowserImpl* browser, const QPoint& at);

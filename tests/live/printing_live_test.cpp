@@ -85,6 +85,22 @@ TEST(PrintingLive, EachPrintPatternPrintsItsOwnDocumentAsText) {
   EXPECT_TRUE(WaitFor([&] { return mainClient->OpenPopupCount() == 0u; }));
 }
 
+// The copy prints with the page's stylesheets: written into its page, it reads complete before they come.
+TEST(PrintingLive, ACopyPrintsWithThePagesStylesheets) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print.html");
+  Js(main, "var mark = document.createElement('link'); mark.rel = 'stylesheet'; mark.href = '/demo/print-mark.css';"
+           "document.head.appendChild(mark); document.querySelector('section').insertAdjacentHTML('beforeend',"
+           "'<p class=\"print-mark\"></p>'); 1");
+  ASSERT_TRUE(WaitFor([&] { return Js(main, "!!document.querySelector('link[href*=print-mark]').sheet").toBool(); }));
+  for (int print = 0; print < 3; ++print) {
+    SCOPED_TRACE(print);
+    const QString pdf = PrintToFile(main, "print", QString("styled-%1").arg(print));
+    EXPECT_TRUE(PdfText(pdf).contains("STYLED-7788")) << PdfText(pdf).toStdString();
+  }
+}
+
 // The page hears beforeprint at its call and afterprint only once the person has answered.
 TEST(PrintingLive, AfterprintWaitsForTheAnswer) {
   OpenMainWindow();

@@ -16,6 +16,7 @@
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
+#include "engine/qt/printing/print_hook_script.h"
 #include "engine/qt/printing/print_memory.h"
 #include "engine/qt/printing/print_queue.h"
 #include "engine/qt/printing/snapshot_page.h"
@@ -30,15 +31,6 @@ constexpr int kSettleTries = 200;
 constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
 constexpr int kWaitForEarlierMs = 30000;
-
-// Counts the copy's frames on their way, each until its load: a written document is complete before its
-// frames, which are written into it too (srcdoc) and load nothing of their own, have loaded.
-constexpr char kCountFramesLoading[] = R"js(
-window.framesLoading = 0;
-Array.prototype.forEach.call(document.querySelectorAll('iframe[srcdoc]'), function (frame) {
-  ++window.framesLoading;
-  frame.addEventListener('load', function () { --window.framesLoading; }, {once: true});
-});)js";
 
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
@@ -132,8 +124,9 @@ void PrintJob::LoadSnapshot() {
   connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
     disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
     // Written from the job's own script world: the document may be larger than a loaded address can be.
+    static const QString settle = PrintScriptResource(QStringLiteral("copy_settle.js"));
     page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();%2")
-                            .arg(ScriptLiteral(snapshot_.html), QLatin1String(kCountFramesLoading)),
+                            .arg(ScriptLiteral(snapshot_.html), settle),
                         QWebEngineScript::ApplicationWorld,
                         [this](const QVariant&) { WhenSnapshotSettled(kSettleTries); });
   });
@@ -144,7 +137,7 @@ void PrintJob::WhenSnapshotSettled(int triesLeft) {
   if (!snapshotView_) return;
   snapshotView_->page()->runJavaScript(
       QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded' && "
-                     "!window.framesLoading"),
+                     "!window.copyLoading"),
       QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
         if (settled.toBool() || triesLeft <= 0) {
           snapshot_.html.clear();

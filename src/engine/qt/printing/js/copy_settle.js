@@ -1,0 +1,24 @@
+// Run in the written copy before it is printed: counts what it still has on its way, each until it has
+// loaded or failed. A document written with document.write() reads "complete" before its stylesheets and
+// pictures have come, and a copy printed then comes out in the default font, without its rules or pictures.
+// Its frames are written into it too (srcdoc) and load nothing of their own, but only after the document.
+(function () {
+  'use strict';
+  window.copyLoading = 0;
+  function waitFor(element) {
+    ++window.copyLoading;
+    var done = function () { element.removeEventListener('error', done); element.removeEventListener('load', done); --window.copyLoading; };
+    element.addEventListener('load', done);
+    element.addEventListener('error', done);
+  }
+  Array.prototype.forEach.call(document.querySelectorAll('iframe[srcdoc]'), waitFor);
+  Array.prototype.forEach.call(document.querySelectorAll('link[rel~="stylesheet" i]'), function (link) {
+    // A disabled or alternate sheet is never applied, and may never say it loaded.
+    if (!link.sheet && !link.disabled && !/\balternate\b/i.test(link.rel)) waitFor(link);
+  });
+  Array.prototype.forEach.call(document.images, function (picture) {
+    // A hidden page never scrolls a lazy picture into view: the copy shows it as printing does.
+    if (picture.loading === 'lazy') picture.loading = 'eager';
+    if (!picture.complete) waitFor(picture);
+  });
+})();
