@@ -6,7 +6,8 @@ Run after ./test has built build/ (the test build starts on 127.0.0.1:47613):
 It starts openbox when no window manager runs: every real desktop has one.
 
 Start-up: exec -> the start page's own callback to the local server.
-Memory: summed PSS of the whole process tree once the page has called back.
+Memory: summed PSS and private memory of the whole process tree once the page has called back. PSS shares
+the engine's library pages with every other engine process on the machine; private memory is the tree's alone.
 Compared: merchpane (the path it chooses), merchpane on the GL path, the bare
 Qt WebEngine view (bench/bare_view.cpp, the floor) with defaults and on the
 software path, and Chromium --app when it is installed; repetitions alternate.
@@ -91,15 +92,44 @@ def tree(pid):
     return found
 
 
-def pss_kib(pids):
+def rollup_kib(pids, fields):
     total = 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as f:
-                total += sum(int(m.group(1)) for m in re.finditer(r"^Pss:\s+(\d+) kB", f.read(), re.M))
+                text = f.read()
         except OSError:
-            pass
+            continue
+        total += sum(int(m.group(2)) for m in re.finditer(r"^(\w+):\s+(\d+) kB", text, re.M) if m.group(1) in fields)
     return total
+
+
+def pss_kib(pids):
+    return rollup_kib(pids, ("Pss",))
+
+
+def private_kib(pids):
+    """Pages of the tree alone. PSS splits each shared page of the engine's libraries among every process on the
+    machine that maps it, so it falls while other engine programs run and rises on a quiet machine; this does not."""
+    return rollup_kib(pids, ("Private_Clean", "Private_Dirty"))
+
+
+def sharers(pids):
+    """Processes outside |pids| that map the engine's library: they move the PSS figure, not the private one."""
+    count = 0
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) not in pids:
+            try:
+                with open(f"/proc/{entry}/maps") as f:
+                    count += "libQt6WebEngineCore" in f.read()
+            except OSError:
+                pass
+    return count
+
+
+def memory(pids):
+    """(PSS, private) of |pids| in MiB."""
+    return pss_kib(pids) / 1024, private_kib(pids) / 1024
 
 
 # Extra environment of a candidate, by name: the GL path, and the software path for the bare view.
@@ -149,30 +179,29 @@ def one_start(server, command, scratch, extra=None):
     process = subprocess.Popen(command, cwd=scratch, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         t1, _ = server.wait(lambda line: line == "GET /ping?page=login", 120, start)
-        pss = pss_kib(tree(process.pid))
-        return (t1 - t0) * 1000, pss / 1024
+        return ((t1 - t0) * 1000,) + memory(tree(process.pid))
     finally:
         kill_tree(process)
 
 
 def startup(runs):
     server = Server()
-    results = {name: ([], []) for name in candidates()}
+    results = {name: ([], [], []) for name in candidates()}
     try:
         for _ in range(runs):
             for name, make in candidates().items():
                 with tempfile.TemporaryDirectory() as scratch:
-                    ms, mib = one_start(server, make(scratch), scratch, ENV.get(name))
-                results[name][0].append(ms)
-                results[name][1].append(mib)
+                    for column, figure in zip(results[name], one_start(server, make(scratch), scratch, ENV.get(name))):
+                        column.append(figure)
     finally:
         server.stop()
     floor = results["bare view"]
-    print(f"start-up to the page's callback and summed PSS, median of {runs} alternating runs")
-    for name, (times, mems) in results.items():
-        t, m = statistics.median(times), statistics.median(mems)
+    print(f"start-up to the page's callback, summed PSS and private memory, median of {runs} alternating runs")
+    for name, (times, mems, privates) in results.items():
+        t, m, p = statistics.median(times), statistics.median(mems), statistics.median(privates)
         print(f"  {name:16s} {t:8.0f} ms ({t / statistics.median(floor[0]):.2f}x)   "
-              f"{m:8.1f} MiB ({m / statistics.median(floor[1]):.2f}x)")
+              f"{m:8.1f} MiB ({m / statistics.median(floor[1]):.2f}x)   "
+              f"{p:8.1f} MiB private ({p / statistics.median(floor[2]):.2f}x)")
 
 
 def console(messages, runs):
@@ -319,30 +348,30 @@ def long_day():
                 client.server.wait(lambda line, s=step: line == f"GET /ping?step={s}", 600)
                 wait_for(lambda: not any(w[2] for w in windows_of(client.process.pid)), 60)
                 pids = tree(client.process.pid)
-                marks[step] = (pss_kib(pids) / 1024, len(pids))
+                marks[f"after step {step:3d}:"] = memory(pids) + (len(pids), sharers(pids))
             # Idle, the engine's script heap sees the allocation rate fall (it takes a few of its 8 s checks) and
             # then collects to give memory back; a person's pause at the counter is such a time.
-            idle = {}
             for seconds in (30, 60, 90):
                 time.sleep(30)
-                idle[seconds] = pss_kib(tree(client.process.pid)) / 1024
+                pids = tree(client.process.pid)
+                marks[f"idle {seconds:3d} s:    "] = memory(pids) + (len(pids), sharers(pids))
             # Minimised, the engine treats its pages as in the background and gives back what its heaps kept.
             x("xdotool", "windowminimize", client.main_window())
             settled, previous = None, None
             deadline = time.monotonic() + 60
             while time.monotonic() < deadline:
                 time.sleep(5)
-                settled = pss_kib(tree(client.process.pid)) / 1024
-                if previous is not None and abs(settled - previous) < 2:
+                pids = tree(client.process.pid)
+                settled = memory(pids) + (len(pids), sharers(pids))
+                if previous is not None and abs(settled[0] - previous[0]) < 2:
                     break
                 previous = settled
-            first = marks[1][0]
-            print(f"  {name}")
-            for step, (mib, count) in marks.items():
-                print(f"    after step {step:3d}: {mib:7.1f} MiB ({mib / first:.2f}x), {count} processes")
-            for seconds, mib in idle.items():
-                print(f"    idle {seconds:3d} s:     {mib:7.1f} MiB ({mib / first:.2f}x)")
-            print(f"    then minimised: {settled:7.1f} MiB ({settled / first:.2f}x)")
+            marks["then minimised:"] = settled
+            first = marks["after step   1:"]
+            print(f"  {name}: PSS, private, processes, other processes on the machine sharing the engine library")
+            for mark, (pss, private, count, others) in marks.items():
+                print(f"    {mark:15s} {pss:7.1f} MiB ({pss / first[0]:.2f}x)  {private:7.1f} MiB private "
+                      f"({private / first[1]:.2f}x), {count} processes, {others} sharing")
         finally:
             client.stop()
 
