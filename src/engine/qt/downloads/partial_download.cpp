@@ -22,12 +22,12 @@ namespace engine {
 void SaveTicket::Ended(const DownloadEnding& ending) {
   if (ending_) return;
   ending_ = ending;
-  if (then_) std::exchange(then_, nullptr)(*ending_);
+  for (auto& then : std::exchange(waiting_, {})) then(*ending_);
 }
 
 void SaveTicket::WhenEnded(std::function<void(const DownloadEnding&)> then) {
   if (ending_) return then(*ending_);
-  then_ = std::move(then);
+  waiting_.push_back(std::move(then));
 }
 
 // One download waiting for its answer. Dropped unanswered it cancels: the safe answer.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/qt/browser/browser_impl.h"
 
@@ -24,12 +25,12 @@ class SaveTicket {
  public:
   // Told once, when the download has ended; later tellings are ignored.
   void Ended(const DownloadEnding& ending);
-  // |then| runs once the download has ended: now, if it has.
+  // |then| runs once the download has ended: now, if it has. Each waiter is told, in the order it came.
   void WhenEnded(std::function<void(const DownloadEnding&)> then);
 
  private:
   std::optional<DownloadEnding> ending_;
-  std::function<void(const DownloadEnding&)> then_;
+  std::vector<std::function<void(const DownloadEnding&)>> waiting_;
 };
 
 // What becomes of a download saved after asking: |chosen| hears where it goes (empty: cancelled, and the
