@@ -102,7 +102,7 @@ std::shared_ptr<SaveTicket> PartialDownloads::SaveAfterAsking(QWebEngineDownload
   const QFileInfo proposed(proposal);
   const QDir folder = proposed.absoluteDir();
   if (!folder.exists() || proposed.fileName().isEmpty()) return nullptr;
-  std::unique_ptr<PartialFolder> partial = PartialFolder::MakeIn(folder);
+  std::unique_ptr<PartialFolder> partial = PartialFolder::MakeIn(folder, remade_);
   if (!partial) return nullptr;
   const QFileInfo file(partial->FilePath());
   request->setDownloadDirectory(file.absolutePath());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/downloads/partial_folder.h"
 
 namespace engine {
 
@@ -57,6 +58,9 @@ class PartialDownloads {
   // no partial folder can be made there; the request is then untouched.
   std::shared_ptr<SaveTicket> SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
                                               const QString& proposal, SaveOutcome outcome);
+
+ private:
+  RemadeFolders remade_;
 };
 
 }  // namespace engine
