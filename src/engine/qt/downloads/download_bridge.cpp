@@ -15,6 +15,7 @@
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/dialogs/save_dialog.h"
+#include "engine/qt/dialogs/download_question.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/downloads/download_limiter.h"
 #include "engine/qt/downloads/partial_download.h"
@@ -260,6 +261,26 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
 
+// What the rule for downloads nobody asked for knows of the browser.
+class BrowserDownloads : public DownloadLimiter::Source {
+ public:
+  explicit BrowserDownloads(CefRefPtr<BrowserImpl> browser) : browser_(std::move(browser)) {}
+  QObject* Page() const override { return browser_->WebPage(); }
+  QUrl PageUrl() const override { return browser_->WebPage() ? browser_->WebPage()->url() : QUrl(); }
+  unsigned InputCount() const override { return browser_->InputCount(); }
+  void AskLeave(const QUrl& origin, std::function<void(bool)> answer) override {
+    AskMultipleDownloadsInTurn(browser_, origin, std::move(answer));
+  }
+  std::function<void(const QUrl&)> Refetcher() const override {
+    return [page = QPointer<QWebEnginePage>(browser_->WebPage())](const QUrl& url) {
+      if (page) page->download(url);
+    };
+  }
+
+ private:
+  CefRefPtr<BrowserImpl> browser_;
+};
+
 using Jobs = std::map<quint32, QPointer<DownloadJob>>;
 
 void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, DownloadLimiter& limiter,
@@ -272,7 +293,8 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, Downloa
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
   // Refused, or held until the person answers, before anyone hears of it, as Chromium holds downloads a
   // page was given no leave for. Stopped inside this call, the engine keeps nothing of it meanwhile.
-  if (!handler || limiter.Consider(browser, request->url()) != DownloadLimiter::Verdict::Go) {
+  BrowserDownloads source(browser);
+  if (!handler || limiter.Consider(source, request->url()) != DownloadLimiter::Verdict::Go) {
     request->cancel();
     request->deleteLater();
     return;
