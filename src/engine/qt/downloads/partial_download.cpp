@@ -40,7 +40,7 @@ class PendingSave {
         proposal_(std::move(proposal)),
         partial_(std::move(partial)),
         outcome_(std::move(outcome)),
-        reply_(QString(), [this](const QString& chosen) { Answer(chosen); }) {}
+        reply_("the save dialog of a download", QString(), [this](const QString& chosen) { Answer(chosen); }) {}
   PendingSave(const PendingSave&) = delete;
   PendingSave& operator=(const PendingSave&) = delete;
 
