@@ -38,11 +38,16 @@ class FakePage : public DownloadLimiter::Source {
 
 QUrl File(const char* name) { return QUrl(QStringLiteral("https://shop.example/") + name); }
 
+// The page's first download went; its second, "b", waits for the person's leave.
+void Asking(DownloadLimiter& limiter, FakePage& page) {
+  EXPECT_EQ(limiter.Consider(page, File("a")), Verdict::Go);
+  EXPECT_EQ(limiter.Consider(page, File("b")), Verdict::Held);
+}
+
 TEST(DownloadLimiter, TheFirstGoesAndTheNextWaitsForLeaveAskedOnceForTheOrigin) {
   DownloadLimiter limiter;
   FakePage page;
-  EXPECT_EQ(limiter.Consider(page, File("a")), Verdict::Go);
-  EXPECT_EQ(limiter.Consider(page, File("b")), Verdict::Held);
+  Asking(limiter, page);
   EXPECT_EQ(limiter.Consider(page, File("c")), Verdict::Held);
   EXPECT_EQ(page.asked, QStringList{"https://shop.example"});
 }
@@ -58,8 +63,7 @@ TEST(DownloadLimiter, TheAnswerHoldsForTheRestOfThePage) {
     SCOPED_TRACE(c.allowed);
     DownloadLimiter limiter;
     FakePage page;
-    limiter.Consider(page, File("a"));
-    limiter.Consider(page, File("b"));
+    Asking(limiter, page);
     limiter.Consider(page, File("c"));
     page.Answer(c.allowed);
     EXPECT_EQ(page.fetched->join(',').toStdString(), c.fetched);
@@ -68,12 +72,11 @@ TEST(DownloadLimiter, TheAnswerHoldsForTheRestOfThePage) {
   }
 }
 
-// A click or key lets one through again, a refusal included; leave given stays given.
+// A click or key lets one through again, a refusal included.
 TEST(DownloadLimiter, AClickLetsOneThroughAgain) {
   DownloadLimiter limiter;
   FakePage page;
-  limiter.Consider(page, File("a"));
-  limiter.Consider(page, File("b"));
+  Asking(limiter, page);
   page.Answer(false);
   ++page.inputs;
   EXPECT_EQ(limiter.Consider(page, File("mine")), Verdict::Go);
@@ -85,8 +88,7 @@ TEST(DownloadLimiter, AClickLetsOneThroughAgain) {
 TEST(DownloadLimiter, APersonsClickWhileAskedGoesAndTheHeldStillWait) {
   DownloadLimiter limiter;
   FakePage page;
-  limiter.Consider(page, File("a"));
-  limiter.Consider(page, File("b"));
+  Asking(limiter, page);
   ++page.inputs;
   EXPECT_EQ(limiter.Consider(page, File("mine")), Verdict::Go);
   EXPECT_EQ(limiter.Consider(page, File("c")), Verdict::Held);
@@ -103,8 +105,7 @@ TEST(DownloadLimiter, ANewPageStartsAfreshAndTheOldAnswerIsIgnored) {
   for (const auto& move : moves) {
     DownloadLimiter limiter;
     FakePage page;
-    limiter.Consider(page, File("a"));
-    limiter.Consider(page, File("b"));
+    Asking(limiter, page);
     move(page);
     EXPECT_EQ(limiter.Consider(page, File("c")), Verdict::Go);
     page.Answer(true);
@@ -125,8 +126,7 @@ TEST(DownloadLimiter, AnAnswerAfterTheLimiterWentDoesNothing) {
   FakePage page;
   {
     DownloadLimiter limiter;
-    limiter.Consider(page, File("a"));
-    limiter.Consider(page, File("b"));
+    Asking(limiter, page);
   }
   page.Answer(true);
   EXPECT_TRUE(page.fetched->isEmpty());
