@@ -117,6 +117,24 @@ TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
       << Js(main, "ev.join()").toString().toStdString();
 }
 
+// Two of one tag at once, before the desktop has said what it reads: the desktop ends with the newest alone,
+// and the page hears the first go.
+TEST(AlertsLive, TwoOfOneTagBeforeTheDesktopAnswersLeaveTheNewestAlone) {
+  FakeNotificationService desktop;
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/browser.html");
+  Js(main, "window.ev = [];"
+           "Notification.requestPermission().then(function () {"
+           "  new Notification('订单 1', {tag: 'orders'}).onclose = function () { ev.push('first closed'); };"
+           "  new Notification('订单 2', {tag: 'orders'});"
+           "});");
+  ASSERT_TRUE(WaitFor([&] { return desktop.OpenTitles().contains(QStringLiteral("订单 2")); }))
+      << desktop.OpenTitles().join(", ").toStdString();
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.indexOf('first closed') >= 0").toBool(); }));
+  EXPECT_EQ(desktop.OpenTitles().join(", ").toStdString(), "订单 2");
+}
+
 // A client that closes the first notification prompt without an answer and accepts the next.
 class DismissingPrompts : public CefClient, public CefPermissionHandler {
  public:
