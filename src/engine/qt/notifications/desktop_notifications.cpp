@@ -88,6 +88,12 @@ QString TagOf(const QWebEngineNotification& notification) {
 constexpr int kPerSecond = 10;
 constexpr size_t kOnTheDesktop = 50;
 
+// The one way a page's notification is deleted: the page's own call may still be on the stack, so it goes
+// once that has returned.
+void LetGo(std::unique_ptr<QWebEngineNotification> notification) {
+  if (notification) notification.release()->deleteLater();
+}
+
 void Raise(QWidget* window) {
   if (!window) return;
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -163,14 +169,13 @@ DesktopNotifications::Entries::iterator DesktopNotifications::FindOf(const QStri
 void DesktopNotifications::Become(Entries::iterator entry, Stage stage, uint id) {
   entry->second.stage = stage;
   if (stage == Stage::Shown) entry->second.id = id;
-  if (stage == Stage::Withdrawn && entry->second.notification)
-    entry->second.notification.release()->deleteLater();
+  if (stage == Stage::Withdrawn) LetGo(std::move(entry->second.notification));
 }
 
 void DesktopNotifications::Drop(Entries::iterator entry) {
   std::unique_ptr<QWebEngineNotification> notification = std::move(entry->second.notification);
   entries_.erase(entry);
-  if (notification) notification.release()->deleteLater();
+  LetGo(std::move(notification));
 }
 
 void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notification) {

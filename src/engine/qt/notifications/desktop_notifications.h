@@ -56,7 +56,7 @@ class DesktopNotifications : public QObject, public ProgramNotices {
     std::unique_ptr<QWebEngineNotification> notification;  // null once withdrawn
     QPointer<QWidget> window;  // the window whose page showed it
     QString tag;               // see TagOf
-    uint id = 0;               // Shown, Withdrawn: the desktop's id
+    uint id = 0;               // Shown: the desktop's id
     uint replaces = 0;         // the desktop's id of the one it takes the place of, or 0
   };
   // In the order they came; a key is never used again, so a late answer cannot reach another.
@@ -81,8 +81,7 @@ class DesktopNotifications : public QObject, public ProgramNotices {
   Entries::iterator Find(const std::function<bool(const Entry&)>& which);
   Entries::iterator FindOf(const QString& tag, std::initializer_list<Stage> stages);
   void Become(Entries::iterator entry, Stage stage, uint id = 0);
-  // The one way a notification goes: its page's call may still be on the stack, so it is deleted once
-  // that has returned.
+  // It goes from here, and its notification is let go of.
   void Drop(Entries::iterator entry);
   bool Listening();
 
