@@ -15,10 +15,8 @@ struct Asked {
 };
 
 engine::BrowserImpl* PageThatNotified(const QString& script) {
-  OpenMainWindow();
-  engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/browser.html");
-  EXPECT_TRUE(Js(main, script + QStringLiteral("; true")).toBool()) << script.toStdString();
+  engine::BrowserImpl* main = MainPageRunning("/demo/browser.html", "window.ran = false;" + script + "; ran = true");
+  EXPECT_TRUE(Js(main, "ran").toBool()) << script.toStdString();
   return main;
 }
 
