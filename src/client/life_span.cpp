@@ -28,6 +28,16 @@ bool ShellClient::IsExitConfirmed() {
   return exitConfirmed;
 }
 
+size_t ShellClient::OpenPopupCount() const {
+  base::AutoLock lock(stateLock);
+  return openPopups.size();
+}
+
+std::list<CefRefPtr<CefBrowser>> ShellClient::OpenPopups() const {
+  base::AutoLock lock(stateLock);
+  return openPopups;
+}
+
 void ShellClient::AttachFrameWindow(HWND frame) {
   if (!CefCurrentlyOn(TID_UI)) {
     CefRefPtr<ShellClient> self(this);
@@ -46,17 +56,18 @@ bool ShellClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFram
 void ShellClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   CreateQueryRouterIfNeeded();
 
-  bool hasMain;
+  bool popup = false;
   {
     base::AutoLock lock(stateLock);
-    hasMain = mainBrowser != nullptr;
+    if (!mainBrowser) {
+      mainBrowser = browser;
+      mainBrowserId = browser->GetIdentifier();
+    } else if (browser->IsPopup()) {
+      openPopups.push_back(browser);
+      popup = true;
+    }
   }
-  if (!hasMain) {
-    base::AutoLock lock(stateLock);
-    mainBrowser = browser;
-    mainBrowserId = browser->GetIdentifier();
-  } else if (browser->IsPopup()) {
-    openPopups.push_back(browser);
+  if (popup) {
     CefRefPtr<CefBrowserHost> host = browser->GetHost();
     CefPostTask(TID_UI, CefCreateClosureTask([host] { host->SetFocus(true); }));
   }
@@ -84,19 +95,16 @@ bool ShellClient::DoClose(CefRefPtr<CefBrowser> browser) {
 void ShellClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   if (queryRouter) queryRouter->OnBeforeClose(browser);
 
-  bool isMain;
   {
     base::AutoLock lock(stateLock);
-    isMain = mainBrowserId == browser->GetIdentifier();
-  }
-  if (isMain) {
-    base::AutoLock lock(stateLock);
-    mainBrowser = nullptr;
-  } else if (browser->IsPopup()) {
-    for (auto it = openPopups.begin(); it != openPopups.end(); ++it) {
-      if ((*it)->IsSame(browser)) {
-        openPopups.erase(it);
-        break;
+    if (mainBrowserId == browser->GetIdentifier()) {
+      mainBrowser = nullptr;
+    } else if (browser->IsPopup()) {
+      for (auto it = openPopups.begin(); it != openPopups.end(); ++it) {
+        if ((*it)->IsSame(browser)) {
+          openPopups.erase(it);
+          break;
+        }
       }
     }
   }

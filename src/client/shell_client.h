@@ -165,19 +165,21 @@ class ShellClient : public CefClient,
 
   // What the page-query router holds; exposed for inspection.
   CefRefPtr<CefMessageRouterBrowserSide> QueryRouter() const { return queryRouter; }
-  size_t OpenPopupCount() const { return openPopups.size(); }
-  const std::list<CefRefPtr<CefBrowser>>& OpenPopups() const { return openPopups; }
+  size_t OpenPopupCount() const;
+  std::list<CefRefPtr<CefBrowser>> OpenPopups() const;
 
  private:
   void CreateQueryRouterIfNeeded();
   void TearDownQueryRouter();
 
   const std::string startUrl;
-  base::Lock stateLock;
+  // Guards what may be read from any thread: the main browser, the exit answer and the open popups.
+  mutable base::Lock stateLock;
   CefRefPtr<CefBrowser> mainBrowser;
   int mainBrowserId = 0;
   bool exitConfirmed = false;
   std::list<CefRefPtr<CefBrowser>> openPopups;
+  // UI thread only: AttachFrameWindow hands itself over to it.
   HWND frameWindow = nullptr;
   std::string consoleLogPath;
   CefRefPtr<CefMessageRouterBrowserSide> queryRouter;

@@ -88,19 +88,20 @@ TEST(AlertsLive, TheServicesNotificationReachesTheDesktopAndItsClickRaisesTheWin
   EXPECT_EQ(desktop.Last("CloseNotification")->args.value(0).toUInt(), id);
 }
 
+// The service's page in the main window, running |script| once it may notify; it notes what it hears in ev.
+engine::BrowserImpl* PageNotifying(const QString& script) {
+  return MainPageRunning("/demo/browser.html",
+                         "window.ev = []; Notification.requestPermission().then(function () {" + script + "});");
+}
+
 // A notification with the tag of one still shown takes its place: the desktop keeps one, and the page hears the
 // old one go.
 TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
   FakeNotificationService desktop;
-  OpenMainWindow();
-  engine::BrowserImpl* main = MainImpl();
-  Load(main, "/demo/browser.html");
-  Js(main, "window.ev = [];"
-           "Notification.requestPermission().then(function () {"
-           "  var first = new Notification('订单 1', {tag: 'orders'});"
-           "  first.onclose = function () { ev.push('first closed'); };"
-           "  first.onshow = function () { ev.push('first shown'); };"
-           "});");
+  engine::BrowserImpl* main = PageNotifying(
+      "var first = new Notification('订单 1', {tag: 'orders'});"
+      "first.onclose = function () { ev.push('first closed'); };"
+      "first.onshow = function () { ev.push('first shown'); };");
   ASSERT_TRUE(WaitFor([&] { return desktop.Last("Notify") != nullptr && Js(main, "ev.join()").toString() == "first shown"; }));
   const uint first = desktop.LastId();
   Js(main, "new Notification('订单 2', {tag: 'orders'}).onshow = function () { ev.push('second shown'); }");
@@ -115,6 +116,19 @@ TEST(AlertsLive, ANotificationWithTheTagOfOneShownTakesItsPlace) {
   })) << "the desktop keeps both";
   EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.indexOf('first closed') >= 0 && ev.indexOf('second shown') >= 0").toBool(); }))
       << Js(main, "ev.join()").toString().toStdString();
+}
+
+// Two of one tag at once, before the desktop has said what it reads: the desktop ends with the newest alone,
+// and the page hears the first go.
+TEST(AlertsLive, TwoOfOneTagBeforeTheDesktopAnswersLeaveTheNewestAlone) {
+  FakeNotificationService desktop;
+  engine::BrowserImpl* main = PageNotifying(
+      "new Notification('订单 1', {tag: 'orders'}).onclose = function () { ev.push('first closed'); };"
+      "new Notification('订单 2', {tag: 'orders'});");
+  ASSERT_TRUE(WaitFor([&] { return desktop.OpenTitles().contains(QStringLiteral("订单 2")); }))
+      << desktop.OpenTitles().join(", ").toStdString();
+  EXPECT_TRUE(WaitFor([&] { return Js(main, "ev.indexOf('first closed') >= 0").toBool(); }));
+  EXPECT_EQ(desktop.OpenTitles().join(", ").toStdString(), "订单 2");
 }
 
 // A client that closes the first notification prompt without an answer and accepts the next.

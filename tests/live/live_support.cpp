@@ -66,6 +66,14 @@ void OpenMainWindow() {
   ASSERT_TRUE(ok);
 }
 
+engine::BrowserImpl* MainPageRunning(const QString& path, const QString& script) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, path);
+  Js(main, script);
+  return main;
+}
+
 void Load(engine::BrowserImpl* browser, const QString& path) {
   auto* page = browser->Page();
   const QUrl target(Origin() + path);

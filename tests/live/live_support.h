@@ -36,6 +36,8 @@ engine::BrowserImpl* Impl(const CefRefPtr<CefBrowser>& browser);
 engine::BrowserImpl* MainImpl();
 // Loads |path| of the demo site in |browser| and waits until it has loaded.
 void Load(engine::BrowserImpl* browser, const QString& path);
+// Opens the main window, loads |path| in it and runs |script| there; the main browser.
+engine::BrowserImpl* MainPageRunning(const QString& path, const QString& script);
 // Runs |script| in the page and waits for its result.
 QVariant Js(engine::BrowserImpl* browser, const QString& script);
 // Waits until the page sees the pointer: a click sent before then is lost.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_app.h"
+#include "engine/cef_cookie.h"
 #include "fake_world.h"
 
 namespace {
@@ -39,7 +40,13 @@ class Hook : public RenderProcessHook, public BrowserProcessHook {
     return handler_;
   }
   void OnWebKitInitialized(CefRefPtr<ShellApp> app) override { Note("webkit", app); }
-  void OnContextInitialized(CefRefPtr<ShellApp> app) override { Note("context", app); }
+  // Notes the cookie schemes the engine holds by the time the hook hears of the context.
+  void OnContextInitialized(CefRefPtr<ShellApp> app) override {
+    std::string schemes;
+    for (const CefString& scheme : CefCookieManager::GetGlobalManager()->GetSupportedSchemes())
+      schemes += " " + scheme.ToString();
+    Note("context" + schemes, app);
+  }
 
  private:
   void Note(const std::string& what, const CefRefPtr<ShellApp>& app) {
@@ -55,21 +62,16 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetWorld(); }
 
-  // Hooks are walked in address order, so the expected order is taken from it.
-  CefRefPtr<ShellApp> AppWith(std::vector<CefRefPtr<Hook>> hooks) {
+  // The hooks are walked in an order of the app's own; the tests ask only who was asked and what won.
+  CefRefPtr<ShellApp> AppWith(const std::vector<CefRefPtr<Hook>>& hooks) {
     ShellApp::RenderHookSet render;
     ShellApp::BrowserHookSet browser;
-    for (auto& h : hooks) {
+    for (const auto& h : hooks) {
       render.insert(CefRefPtr<RenderProcessHook>(h.get()));
       browser.insert(CefRefPtr<BrowserProcessHook>(h.get()));
     }
-    std::sort(hooks.begin(), hooks.end(), [](const auto& a, const auto& b) {
-      return static_cast<RenderProcessHook*>(a.get()) < static_cast<RenderProcessHook*>(b.get());
-    });
-    ordered = hooks;
     return new ShellApp(browser, render);
   }
-  std::vector<CefRefPtr<Hook>> ordered;
 };
 
 TEST_F(AppTest, SchemesAreRegisteredAsCookieSchemesAndHandedOverBeforeAnyHook) {
@@ -82,8 +84,7 @@ TEST_F(AppTest, SchemesAreRegisteredAsCookieSchemesAndHandedOverBeforeAnyHook) {
   EXPECT_EQ(app->CookieSchemes()[1].ToString(), "https");
 
   app->OnContextInitialized();
-  EXPECT_EQ(World().cookieSchemes, (std::vector<std::u16string>{u"http", u"https"}));
-  EXPECT_EQ(World().log, (std::vector<std::string>{"cookies.SetSupportedSchemes", "context:a"}));
+  EXPECT_EQ(World().log, (std::vector<std::string>{"context http https:a"}));
 }
 
 TEST_F(AppTest, WithoutHooksEveryCallbackGivesTheNeutralAnswer) {
@@ -116,11 +117,18 @@ TEST_F(AppTest, TheFirstNonNullLoadHandlerWinsAndNullDoesNotStopTheWalk) {
   EXPECT_EQ(allNull->GetLoadHandler(), nullptr);
   EXPECT_EQ(World().log.size(), 2u);
 
+  // Whichever comes first, one null answer does not stop the walk, and the first handler ends it.
   World().log.clear();
-  CefRefPtr<ShellApp> app = AppWith({new Hook("a", false, new LoadHandler), new Hook("b", false, new LoadHandler)});
+  CefRefPtr<CefLoadHandler> only(new LoadHandler);
+  CefRefPtr<ShellApp> oneNull = AppWith({new Hook("a", false), new Hook("b", false, only)});
+  EXPECT_EQ(oneNull->GetLoadHandler(), only);
+
+  World().log.clear();
+  CefRefPtr<CefLoadHandler> a(new LoadHandler), b(new LoadHandler);
+  CefRefPtr<ShellApp> app = AppWith({new Hook("a", false, a), new Hook("b", false, b)});
   CefRefPtr<CefLoadHandler> got = app->GetLoadHandler();
-  EXPECT_EQ(got, ordered[0]->GetLoadHandler(nullptr));
-  EXPECT_EQ(World().log.size(), 2u);  // the first hook, then our own check above
+  ASSERT_EQ(World().log.size(), 1u);
+  EXPECT_EQ(got, World().log.front() == "load:a" ? a : b);
 }
 
 TEST_F(AppTest, TheApplicationObjectIsDestroyedExactlyAtItsLastRelease) {

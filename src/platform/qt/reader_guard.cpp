@@ -3,6 +3,7 @@
 #include "platform/qt/reader_documents.h"
 #include "platform/qt/reader_tables.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -16,10 +17,10 @@ namespace {
 // The bridge's own connection to the accessibility bus and the tree it serves there, as the toolkit names them.
 const char kBridgeConnection[] = "a11y";
 const char kAccessibleTree[] = "/org/a11y/atspi/accessible";
-// Quickly while the program starts, then for good: the bridge may come whenever a reader is turned on.
-constexpr int kStartStepMs = 250;
-constexpr int kStartSteps = 240;  // a minute
-constexpr int kWatchStepMs = 2000;
+// After the program starts and each time accessibility is turned on, until the bridge is guarded: it
+// serves the bus a moment after it is turned on, once for the run.
+constexpr int kLookStepMs = 250;
+constexpr int kLookSteps = 240;  // a minute
 
 // The arguments each call the bridge serves begins with, as the accessibility interfaces define them.
 struct Call {
@@ -156,16 +157,30 @@ bool Guard() {
   return true;
 }
 
+// Guards the bridge now if it is there, else looks for it for a while.
+void GuardSoon() {
+  static QPointer<QTimer> looking;
+  if (Guard() || looking) return;
+  looking = new QTimer(QCoreApplication::instance());
+  looking->setInterval(kLookStepMs);
+  QObject::connect(looking, &QTimer::timeout, looking, [timer = looking.data(), steps = 0]() mutable {
+    if (Guard() || ++steps == kLookSteps) timer->deleteLater();
+  });
+  looking->start();
+}
+
+// The toolkit tells when a reader turns accessibility on; the bridge serves the bus right after.
+class TurnedOn : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    if (active) QTimer::singleShot(0, QCoreApplication::instance(), GuardSoon);
+  }
+};
+
 }  // namespace
 
 void GuardAccessibilityBus() {
-  Guard();
-  // The bridge comes when a reader is turned on and goes when it is turned off: it is looked for all along.
-  auto* watch = new QTimer(QCoreApplication::instance());
-  watch->setInterval(kStartStepMs);
-  QObject::connect(watch, &QTimer::timeout, watch, [watch, steps = 0]() mutable {
-    Guard();
-    if (++steps == kStartSteps) watch->setInterval(kWatchStepMs);
-  });
-  watch->start();
+  static TurnedOn turnedOn;
+  QAccessible::installActivationObserver(&turnedOn);
+  GuardSoon();
 }

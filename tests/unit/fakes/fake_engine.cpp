@@ -45,13 +45,14 @@ class FakeRouter : public CefMessageRouterBrowserSide {
 
 class FakeCookieManager : public CefCookieManager {
  public:
+  // Kept as the engine keeps them, for whoever asks the global manager next.
   void SetSupportedSchemes(const std::vector<CefString>& schemes) override {
-    ++World().cookieCalls;
-    World().log.push_back("cookies.SetSupportedSchemes");
     World().cookieSchemes.clear();
     for (const auto& s : schemes) World().cookieSchemes.push_back(s.ToString16());
   }
-  std::vector<CefString> GetSupportedSchemes() override { return {}; }
+  std::vector<CefString> GetSupportedSchemes() override {
+    return std::vector<CefString>(World().cookieSchemes.begin(), World().cookieSchemes.end());
+  }
   IMPLEMENT_REFCOUNTING(FakeCookieManager);
 };
 }  // namespace

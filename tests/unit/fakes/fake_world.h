@@ -80,7 +80,6 @@ struct FakeWorld {
   std::vector<std::string> log;  // ordered record of router and loop events
   bool routerCreateFails = false;
   std::vector<std::u16string> cookieSchemes;
-  int cookieCalls = 0;
   int executeProcessResult = -1;
   int initializeCalls = 0, runLoopCalls = 0, shutdownCalls = 0;
 

@@ -75,6 +75,8 @@ BrowserImpl::ModalScope::~ModalScope() {
   if (browser_) browser_->EndModal();
 }
 
+QWidget* BrowserImpl::QuestionParent() { return IsClosed() ? nullptr : view_.data(); }
+
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;
   // A page whose window went while its dialog ran goes now.

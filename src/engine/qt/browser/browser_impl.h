@@ -10,6 +10,7 @@
 
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
+#include "engine/qt/dialogs/dialog_host.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class BrowserPage;
 class BrowserView;
 class PopupWindow;
 
-class BrowserImpl : public CefBrowser, public CefBrowserHost {
+class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -88,6 +89,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   HWND GetWindowHandle() override;
   bool IsWindowRenderingDisabled() override { return false; }
   void NotifyMoveOrResizeStarted() override {}
+
+  // DialogHost
+  QWidget* QuestionParent() override;
+  bool HasClosed() override { return IsClosed(); }
+  void DialogOpened() override { ++modalDepth_; }
+  void DialogClosed() override { EndModal(); }
 
  private:
   void CloseTopLevelWindow();

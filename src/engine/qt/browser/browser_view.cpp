@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 
 #include "engine/cef_drag_handler.h"
+#include "engine/cef_keyboard_handler.h"
 #include "engine/qt/accessibility/drawing_window.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ CefDragOperationsMask ToOperationsMask(Qt::DropActions actions) {
 }  // namespace
 
 BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
+}
+
+CefRefPtr<CefKeyboardHandler> BrowserView::KeyboardHandler() {
+  return browser_ ? browser_->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
 }
 
 void BrowserView::dragEnterEvent(QDragEnterEvent* event) {

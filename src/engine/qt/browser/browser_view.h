@@ -44,7 +44,12 @@ class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
  private:
   void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
   // KeyFilter::Delegate
-  BrowserImpl* FilteredBrowser() override { return browser_.get(); }
+  QWebEnginePage* FilteredPage() override { return browser_ ? browser_->WebPage() : nullptr; }
+  CefRefPtr<CefBrowser> FilteredBrowser() override { return browser_.get(); }
+  CefRefPtr<CefKeyboardHandler> KeyboardHandler() override;
+  void NoteUserInput() override {
+    if (browser_) browser_->NoteUserInput();
+  }
   bool InFullScreen() override { return stateBeforeFullScreen_.has_value(); }
   void PrintKeyLeftAlone() override { emit PrintKeyPressed(); }
 

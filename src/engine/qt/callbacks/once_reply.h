@@ -2,12 +2,17 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace engine {
+
+// Off unless asked for (QT_LOGGING_RULES="merchpane.engine.replies.debug=true"): every reply that settled
+// with its default because nobody answered it.
+Q_DECLARE_LOGGING_CATEGORY(RepliesTrace)
 
 // One answer, applied once: the first given, or the default when the reply is dropped without one. Every
 // callback the engine hands a handler keeps its answer in one of these, so a handler that keeps nothing,
@@ -16,8 +21,15 @@ template <typename T>
 class OnceReply {
  public:
   using Apply = std::function<void(T)>;
-  OnceReply(T fallback, Apply apply) : fallback_(std::move(fallback)), apply_(std::move(apply)) {}
-  ~OnceReply() { Give(std::move(fallback_)); }
+  OnceReply(T fallback, Apply apply) : OnceReply("a reply", std::move(fallback), std::move(apply)) {}
+  // |what| names the question in the trace.
+  OnceReply(const char* what, T fallback, Apply apply)
+      : what_(what), fallback_(std::move(fallback)), apply_(std::move(apply)) {}
+  // Dropped unanswered: settled with its default, knowingly.
+  ~OnceReply() {
+    if (apply_) qCDebug(RepliesTrace, "%s was dropped unanswered: settled with its default", what_);
+    Give(std::move(fallback_));
+  }
   OnceReply(const OnceReply&) = delete;
   OnceReply& operator=(const OnceReply&) = delete;
 
@@ -30,6 +42,7 @@ class OnceReply {
   }
 
  private:
+  const char* what_;
   T fallback_;
   Apply apply_;
 };
@@ -41,10 +54,10 @@ template <typename T>
 class AwaitedReply {
  public:
   // The reply to keep in the callback handed to the handler.
-  std::unique_ptr<OnceReply<T>> Reply(T fallback) {
+  std::unique_ptr<OnceReply<T>> Reply(const char* what, T fallback) {
     std::shared_ptr<Slot> slot = slot_;
     slot->fallback = fallback;
-    return std::make_unique<OnceReply<T>>(std::move(fallback), [slot](T value) {
+    return std::make_unique<OnceReply<T>>(what, std::move(fallback), [slot](T value) {
       slot->value = std::move(value);
       if (slot->loop) slot->loop->quit();
     });

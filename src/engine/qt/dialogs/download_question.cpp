@@ -2,20 +2,16 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <optional>
 
 #include "engine/core/dialog_texts.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/dialogs/question_queue.h"
 
 namespace engine {
 
-bool AskMultipleDownloads(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin) {
-  std::optional<BrowserImpl::ModalScope> modal;
-  QWidget* over = browser && !browser->IsClosed() ? static_cast<QWidget*>(browser->View()) : nullptr;
-  if (over) modal.emplace(browser.get());
+bool AskMultipleDownloads(const CefRefPtr<DialogHost>& host, const QUrl& origin) {
+  DialogScope scope(host);
   const MultipleDownloadsTexts texts = MultipleDownloadsText(origin, QLocale());
   QMessageBox box(QMessageBox::Question, QString(), texts.question);
   box.setTextFormat(Qt::PlainText);
@@ -23,18 +19,18 @@ bool AskMultipleDownloads(const CefRefPtr<BrowserImpl>& browser, const QUrl& ori
   QPushButton* block = box.addButton(texts.block, QMessageBox::RejectRole);
   box.setDefaultButton(block);
   box.setEscapeButton(block);
-  ExecOver(box, over);
+  ExecOver(box, scope.Over());
   return box.clickedButton() == allow;
 }
 
-void AskMultipleDownloadsInTurn(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin,
+void AskMultipleDownloadsInTurn(const CefRefPtr<DialogHost>& host, const QUrl& origin,
                                 std::function<void(bool)> answer) {
-  QuestionQueue::Ask(browser, {[browser, origin, answer] {
-                                 const bool allowed = AskMultipleDownloads(browser, origin);
-                                 if (!allowed) TellOver(browser, MultipleDownloadsBlockedText(origin, QLocale()));
-                                 answer(allowed);
-                               },
-                               [answer] { answer(false); }});
+  QuestionQueue::Ask(host, {[host, origin, answer] {
+                              const bool allowed = AskMultipleDownloads(host, origin);
+                              if (!allowed) TellOver(host, MultipleDownloadsBlockedText(origin, QLocale()));
+                              answer(allowed);
+                            },
+                            [answer] { answer(false); }});
 }
 
 }  // namespace engine

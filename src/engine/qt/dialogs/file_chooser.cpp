@@ -50,7 +50,7 @@ QStringList ChooseFiles(BrowserImpl* browser, ChooserFolder& folder, QWebEngineP
     const cef_file_dialog_mode_t cefMode = mode == QWebEnginePage::FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
                                                                            : FILE_DIALOG_OPEN;
     AwaitedReply<QStringList> awaited;
-    CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply({})));
+    CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply("the file chooser", {})));
     const bool handled = handler->OnFileDialog(browser, cefMode, CefString(), CefString(), accept, choice.get());
     choice = nullptr;  // a choice the handler did not keep settles now, as cancelled
     if (handled) return awaited.Wait();

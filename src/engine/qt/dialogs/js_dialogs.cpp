@@ -39,7 +39,7 @@ std::optional<DialogReply> AskHandler(const CefRefPtr<BrowserImpl>& browser, con
   bool suppress = false;
   bool handled = false;
   {
-    CefRefPtr<DialogAnswer> answer(new DialogAnswer(awaited.Reply(DialogReply{})));
+    CefRefPtr<DialogAnswer> answer(new DialogAnswer(awaited.Reply("the page's dialog", DialogReply{})));
     handled = handler->OnJSDialog(browser.get(), FromQString(origin.toString()), CefString(), type,
                                   FromQString(message), FromQString(defaultText), answer, suppress);
     if (suppress) answer->Continue(false, CefString());

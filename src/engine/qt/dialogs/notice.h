@@ -3,12 +3,12 @@
 
 #include <QString>
 
-#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/dialogs/dialog_host.h"
 
 namespace engine {
 
-// Shows |text| in a warning box over |browser|'s window while it is open (else over nothing), once the
+// Shows |text| in a warning box over |host|'s window while it is open (else over nothing), once the
 // caller has returned, so that pages keep running under it.
-void TellOver(CefRefPtr<BrowserImpl> browser, const QString& text);
+void TellOver(CefRefPtr<DialogHost> host, const QString& text);
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "engine/qt/browser/browser_view.h"
 
 namespace engine {
 
@@ -23,16 +22,16 @@ QuestionQueue::~QuestionQueue() {
     if (w.question.fallback) w.question.fallback();
 }
 
-void QuestionQueue::Ask(const CefRefPtr<BrowserImpl>& browser, Question question) {
-  QWidget* view = browser && !browser->IsClosed() ? static_cast<QWidget*>(browser->View()) : nullptr;
-  QWidget* window = view ? view->window() : nullptr;
+void QuestionQueue::Ask(const CefRefPtr<DialogHost>& host, Question question) {
+  QWidget* over = host ? host->QuestionParent() : nullptr;
+  QWidget* window = over ? over->window() : nullptr;
   if (!window) {
     if (question.fallback) question.fallback();
     return;
   }
   auto* queue = window->findChild<QuestionQueue*>(QString(), Qt::FindDirectChildrenOnly);
   if (!queue) queue = new QuestionQueue(window);
-  queue->waiting_.push_back({browser, std::move(question)});
+  queue->waiting_.push_back({host, std::move(question)});
   // Never inside the caller: the engine's call that raised the question returns first, and pages go on.
   queue->Later(0);
 }
@@ -52,7 +51,7 @@ void QuestionQueue::Next() {
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return Later(kBusyRetryMs);
   Waiting next = std::move(waiting_.front());
   waiting_.pop_front();
-  if (next.browser->IsClosed()) {
+  if (next.host->HasClosed()) {
     if (next.question.fallback) next.question.fallback();
   } else {
     QPointer<QuestionQueue> self(this);

@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/dialogs/dialog_host.h"
 
 namespace engine {
 
@@ -25,15 +25,15 @@ class QuestionQueue : public QObject {
     std::function<void()> fallback;  // applies the default answer without showing anything
   };
 
-  // Queues |question| over |browser|'s window. With no window left, it is settled with its default.
-  static void Ask(const CefRefPtr<BrowserImpl>& browser, Question question);
+  // Queues |question| over |host|'s window. With no window left, it is settled with its default.
+  static void Ask(const CefRefPtr<DialogHost>& host, Question question);
 
   // Those still waiting are settled with their defaults.
   ~QuestionQueue() override;
 
  private:
   struct Waiting {
-    CefRefPtr<BrowserImpl> browser;
+    CefRefPtr<DialogHost> host;
     Question question;
   };
   explicit QuestionQueue(QWidget* window);

@@ -33,7 +33,7 @@ void BrowserPage::AnswerSignIn(const QUrl& url, QAuthenticator* authenticator, b
   if (handler) {
     BrowserImpl::ModalScope modal(browser_.get());
     AwaitedReply<Login> awaited;
-    CefRefPtr<Credentials> credentials(new Credentials(awaited.Reply(std::nullopt)));
+    CefRefPtr<Credentials> credentials(new Credentials(awaited.Reply("the sign-in question", std::nullopt)));
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
     const bool handled = handler->GetAuthCredentials(browser_.get(), browser_->GetMainFrame(), isProxy,
                                                      FromQString(host), port, FromQString(authenticator->realm()),

@@ -6,6 +6,7 @@
 #include <QWebEngineDownloadRequest>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/cef_download_handler.h"
@@ -14,6 +15,7 @@
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/dialogs/save_dialog.h"
+#include "engine/qt/dialogs/download_question.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/downloads/download_limiter.h"
 #include "engine/qt/downloads/partial_download.h"
@@ -22,33 +24,46 @@ namespace engine {
 
 namespace {
 
-using State = QWebEngineDownloadRequest::DownloadState;
+// Where one download is, as the client is told it. It changes only in DownloadRecord::Become.
+enum class Stage {
+  Deciding,        // the client chooses where it goes
+  Receiving,       // the engine writes it where it goes
+  ReceivingToAsk,  // the engine writes it into a partial folder while the person is asked where it goes
+  Placing,         // whole in its partial folder, being put where the person chose
+  Completed,       // whole where the client was told it goes
+  Cancelled,
+  Failed,          // stopped by the network or the disk, or whole but not put in its place
+};
+
+bool HasEnded(Stage stage) { return stage == Stage::Completed || stage == Stage::Cancelled || stage == Stage::Failed; }
 
 // What the client is told of one download. Kept apart from the engine's request, which goes once the
-// download has settled.
+// download has settled, and from the job, which a save after asking may outlive.
 struct DownloadRecord {
   QString suggested;
   QString target;  // where the file goes; empty until that is known
-  State state = QWebEngineDownloadRequest::DownloadRequested;
+  Stage stage = Stage::Deciding;
   qint64 received = 0;
   qint64 total = -1;
-  bool awaitingMove = false;  // finished into a partial file that is not in its place yet
-  bool moveFailed = false;
+
+  // Whether it moved on: one that has ended stays as it ended.
+  bool Become(Stage next) {
+    if (HasEnded(stage) || stage == next) return false;
+    stage = next;
+    return true;
+  }
 };
 
 class DownloadItem : public CefDownloadItem {
  public:
   explicit DownloadItem(std::shared_ptr<const DownloadRecord> record) : record_(std::move(record)) {}
   bool IsInProgress() override {
-    return record_->state == QWebEngineDownloadRequest::DownloadInProgress ||
-           (record_->state == QWebEngineDownloadRequest::DownloadCompleted && record_->awaitingMove);
+    return record_->stage == Stage::Receiving || record_->stage == Stage::ReceivingToAsk ||
+           record_->stage == Stage::Placing;
   }
   // Complete only once the file is whole where the client was told it goes.
-  bool IsComplete() override {
-    return record_->state == QWebEngineDownloadRequest::DownloadCompleted && !record_->awaitingMove &&
-           !record_->moveFailed;
-  }
-  bool IsCanceled() override { return record_->state == QWebEngineDownloadRequest::DownloadCancelled; }
+  bool IsComplete() override { return record_->stage == Stage::Completed; }
+  bool IsCanceled() override { return record_->stage == Stage::Cancelled; }
   int64_t GetReceivedBytes() override { return record_->received; }
   int64_t GetTotalBytes() override { return record_->total; }
   CefString GetFullPath() override { return FromQString(record_->target); }
@@ -118,7 +133,7 @@ class DownloadJob : public QObject {
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
     // Pages keep running while the person chooses: the file comes in meanwhile.
     if (showDialog && (ticket_ = queue_.SaveAfterAsking(request_, browser_, target, Outcome()))) {
-      record_->awaitingMove = true;
+      record_->Become(Stage::ReceivingToAsk);
       NoteWhereWritten();
       return Follow();
     }
@@ -126,6 +141,7 @@ class DownloadJob : public QObject {
     if (!request_) return;
     if (target.isEmpty()) {
       request_->cancel();
+      record_->Become(Stage::Cancelled);
       return Settle();
     }
     // Directory and bare name are always set: the raw suggestion may climb out.
@@ -134,6 +150,7 @@ class DownloadJob : public QObject {
     request_->setDownloadFileName(chosen.fileName());
     record_->target = chosen.absoluteFilePath();
     request_->accept();
+    record_->Become(Stage::Receiving);
     NoteWhereWritten();
     Follow();
   }
@@ -146,9 +163,7 @@ class DownloadJob : public QObject {
                          if (target.isEmpty() && self) self->Cancel();
                        },
                        [self, record = record_](bool placed) {
-                         record->awaitingMove = false;
-                         record->moveFailed = !placed;
-                         if (self) self->Update();
+                         if (record->Become(placed ? Stage::Completed : Stage::Failed) && self) self->Tell();
                        }};
   }
 
@@ -158,36 +173,52 @@ class DownloadJob : public QObject {
   }
 
   void Follow() {
-    if (!request_ || request_->state() == QWebEngineDownloadRequest::DownloadCancelled) return Settle();
+    if (!request_ || request_->state() == QWebEngineDownloadRequest::DownloadCancelled) {
+      record_->Become(Stage::Cancelled);
+      return Settle();
+    }
     connect(request_, &QWebEngineDownloadRequest::receivedBytesChanged, this, &DownloadJob::Update);
     connect(request_, &QWebEngineDownloadRequest::stateChanged, this, &DownloadJob::Update);
   }
 
+  // The engine's word about its request.
   void Update() {
-    if (request_) {
-      record_->state = request_->state();
-      record_->received = request_->receivedBytes();
-      record_->total = request_->totalBytes();
+    if (!request_) return Tell();
+    record_->received = request_->receivedBytes();
+    record_->total = request_->totalBytes();
+    switch (request_->state()) {
+      case QWebEngineDownloadRequest::DownloadCompleted:
+        return End(Stage::Completed, QString());
+      case QWebEngineDownloadRequest::DownloadCancelled:
+        return End(Stage::Cancelled, QString());
+      case QWebEngineDownloadRequest::DownloadInterrupted:
+        return End(Stage::Failed, DownloadInterruptText(request_->interruptReason(), QLocale()));
+      case QWebEngineDownloadRequest::DownloadRequested:
+      case QWebEngineDownloadRequest::DownloadInProgress:
+        return Tell();
     }
-    const bool finished = record_->state == QWebEngineDownloadRequest::DownloadCompleted ||
-                          record_->state == QWebEngineDownloadRequest::DownloadCancelled ||
-                          record_->state == QWebEngineDownloadRequest::DownloadInterrupted;
-    const QString failure = record_->state == QWebEngineDownloadRequest::DownloadInterrupted && request_
-                                ? DownloadInterruptText(request_->interruptReason(), QLocale())
-                                : QString();
-    if (finished && ticket_) {
-      // The save's own end tells the person of a failure, once the file's fate is known.
-      std::shared_ptr<SaveTicket> ticket = std::move(ticket_);
-      told_ = true;
-      ticket->Ended({record_->state == QWebEngineDownloadRequest::DownloadCompleted, failure});
-      // A save already answered settles inside that call and has told the client the end itself.
-      if (!record_->awaitingMove) return;
-    } else if (finished && !failure.isEmpty() && !told_) {
-      told_ = true;
-      TellOver(browser_, DownloadFailedText(record_->suggested, failure, QString(), QLocale()));
+  }
+
+  // The engine has ended its part, as |how|.
+  void End(Stage how, const QString& failure) {
+    if (record_->stage == Stage::Placing) return Tell();  // only the save says how placing ends
+    if (record_->stage != Stage::ReceivingToAsk) {
+      if (record_->Become(how) && !failure.isEmpty())
+        TellOver(browser_, DownloadFailedText(record_->suggested, failure, QString(), QLocale()));
+      return Tell();
     }
+    // The save's own end tells the person of a failure, once the file's fate is known; a save already
+    // answered settles inside this call, and tells the client then.
+    const bool completed = how == Stage::Completed;
+    record_->Become(completed ? Stage::Placing : how);
+    std::exchange(ticket_, nullptr)->Ended({completed, failure});
+    if (!completed || record_->stage == Stage::Placing) Tell();
+  }
+
+  // The client hears where the download is; once it has ended, it is given back.
+  void Tell() {
     handler_->OnDownloadUpdated(browser_.get(), item_, callback_);
-    if (finished && !record_->awaitingMove) Settle();
+    if (HasEnded(record_->stage)) Settle();
   }
 
   // Nothing more can happen to the download: the engine's requests, and this job with the first, go.
@@ -202,8 +233,7 @@ class DownloadJob : public QObject {
   // Requests the engine replaced when it resumed: kept until the end, as giving one back stops the download.
   std::vector<QPointer<QWebEngineDownloadRequest>> superseded_;
   QString directory_, fileName_;  // where the engine writes the download
-  std::shared_ptr<SaveTicket> ticket_;  // the save that waits for the end, while it waits
-  bool told_ = false;
+  std::shared_ptr<SaveTicket> ticket_;  // the save that waits for the end, while receiving to ask
   CefRefPtr<BrowserImpl> browser_;
   CefRefPtr<CefDownloadHandler> handler_;
   std::shared_ptr<DownloadRecord> record_;
@@ -231,6 +261,26 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
 
+// What the rule for downloads nobody asked for knows of the browser.
+class BrowserDownloads : public DownloadLimiter::Source {
+ public:
+  explicit BrowserDownloads(CefRefPtr<BrowserImpl> browser) : browser_(std::move(browser)) {}
+  QObject* Page() const override { return browser_->WebPage(); }
+  QUrl PageUrl() const override { return browser_->WebPage() ? browser_->WebPage()->url() : QUrl(); }
+  unsigned InputCount() const override { return browser_->InputCount(); }
+  void AskLeave(const QUrl& origin, std::function<void(bool)> answer) override {
+    AskMultipleDownloadsInTurn(browser_, origin, std::move(answer));
+  }
+  std::function<void(const QUrl&)> Refetcher() const override {
+    return [page = QPointer<QWebEnginePage>(browser_->WebPage())](const QUrl& url) {
+      if (page) page->download(url);
+    };
+  }
+
+ private:
+  CefRefPtr<BrowserImpl> browser_;
+};
+
 using Jobs = std::map<quint32, QPointer<DownloadJob>>;
 
 void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, DownloadLimiter& limiter,
@@ -243,7 +293,8 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, Downloa
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
   // Refused, or held until the person answers, before anyone hears of it, as Chromium holds downloads a
   // page was given no leave for. Stopped inside this call, the engine keeps nothing of it meanwhile.
-  if (!handler || limiter.Consider(browser, request->url()) != DownloadLimiter::Verdict::Go) {
+  BrowserDownloads source(browser);
+  if (!handler || limiter.Consider(source, request->url()) != DownloadLimiter::Verdict::Go) {
     request->cancel();
     request->deleteLater();
     return;

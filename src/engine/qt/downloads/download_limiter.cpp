@@ -2,20 +2,20 @@
 
 namespace engine {
 
-DownloadLimiter::DownloadLimiter(Ask ask)
-    : ask_(std::move(ask)), self_(std::make_shared<DownloadLimiter*>(this)) {}
+DownloadLimiter::DownloadLimiter() : self_(std::make_shared<DownloadLimiter*>(this)) {}
 
-DownloadLimiter::Verdict DownloadLimiter::Consider(const CefRefPtr<BrowserImpl>& browser, const QUrl& url) {
-  // Browsers that have gone leave their entries behind; they are few, and dropped here.
+DownloadLimiter::Verdict DownloadLimiter::Consider(Source& source, const QUrl& url) {
+  // Pages that have gone leave their entries behind; they are few, and dropped here.
   for (auto it = pages_.begin(); it != pages_.end();) it = it->second.page ? std::next(it) : pages_.erase(it);
-  QWebEnginePage* page = browser->WebPage();
+  QObject* page = source.Page();
   if (!page) return Verdict::Refused;
-  PageState& entry = pages_[browser.get()];
-  const QUrl pageUrl = page->url();
+  PageState& entry = pages_[page];
+  const QUrl pageUrl = source.PageUrl();
+  const unsigned inputs = source.InputCount();
   if (entry.page != page || entry.url != pageUrl) {
-    entry = PageState{page, pageUrl, browser->InputCount(), State::AllowOne, {}};
-  } else if (entry.inputs != browser->InputCount()) {
-    entry.inputs = browser->InputCount();
+    entry = PageState{page, pageUrl, inputs, State::AllowOne, {}, source.Refetcher()};
+  } else if (entry.inputs != inputs) {
+    entry.inputs = inputs;
     // The person's own click while the question waits: theirs goes, the page's wait for the answer.
     if (entry.state == State::Asking) return Verdict::Go;
     // A click or key lets one through again. Unlike Chromium, it also lifts a refusal: this window has no
@@ -39,17 +39,17 @@ DownloadLimiter::Verdict DownloadLimiter::Consider(const CefRefPtr<BrowserImpl>&
   entry.state = State::Asking;
   entry.held.push_back(url);
   std::weak_ptr<DownloadLimiter*> limiter = self_;
-  QPointer<QWebEnginePage> watched(page);
-  ask_(browser, pageUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
-       [limiter, key = browser.get(), watched, pageUrl](bool allowed) {
-         if (std::shared_ptr<DownloadLimiter*> alive = limiter.lock(); alive && watched)
-           (*alive)->Answered(key, watched, pageUrl, allowed);
-       });
+  QPointer<QObject> watched(page);
+  source.AskLeave(pageUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+                  [limiter, watched, pageUrl](bool allowed) {
+                    if (std::shared_ptr<DownloadLimiter*> alive = limiter.lock(); alive && watched)
+                      (*alive)->Answered(watched, pageUrl, allowed);
+                  });
   return Verdict::Held;
 }
 
-void DownloadLimiter::Answered(const BrowserImpl* browser, QWebEnginePage* page, const QUrl& pageUrl, bool allowed) {
-  auto it = pages_.find(browser);
+void DownloadLimiter::Answered(const QObject* page, const QUrl& pageUrl, bool allowed) {
+  auto it = pages_.find(page);
   // The page went on elsewhere meanwhile: its held downloads go with it.
   if (it == pages_.end() || it->second.page != page || it->second.url != pageUrl) return;
   PageState& entry = it->second;
@@ -59,7 +59,7 @@ void DownloadLimiter::Answered(const BrowserImpl* browser, QWebEnginePage* page,
   entry.held.clear();
   // Asked for again, now that they may go: the engine fetches them afresh and they come back through here.
   if (allowed)
-    for (const QUrl& url : held) page->download(url);
+    for (const QUrl& url : held) entry.refetch(url);
 }
 
 }  // namespace engine

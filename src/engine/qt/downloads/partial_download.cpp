@@ -22,29 +22,29 @@ namespace engine {
 void SaveTicket::Ended(const DownloadEnding& ending) {
   if (ending_) return;
   ending_ = ending;
-  if (then_) std::exchange(then_, nullptr)(*ending_);
+  for (auto& then : std::exchange(waiting_, {})) then(*ending_);
 }
 
 void SaveTicket::WhenEnded(std::function<void(const DownloadEnding&)> then) {
   if (ending_) return then(*ending_);
-  then_ = std::move(then);
+  waiting_.push_back(std::move(then));
 }
 
 // One download waiting for its answer. Dropped unanswered it cancels: the safe answer.
 class PendingSave {
  public:
-  PendingSave(std::shared_ptr<SaveTicket> ticket, CefRefPtr<BrowserImpl> browser, QString proposal,
+  PendingSave(std::shared_ptr<SaveTicket> ticket, CefRefPtr<DialogHost> host, QString proposal,
               std::unique_ptr<PartialFolder> partial, SaveOutcome outcome)
       : ticket_(std::move(ticket)),
-        browser_(std::move(browser)),
+        host_(std::move(host)),
         proposal_(std::move(proposal)),
         partial_(std::move(partial)),
         outcome_(std::move(outcome)),
-        reply_(QString(), [this](const QString& chosen) { Answer(chosen); }) {}
+        reply_("the save dialog of a download", QString(), [this](const QString& chosen) { Answer(chosen); }) {}
   PendingSave(const PendingSave&) = delete;
   PendingSave& operator=(const PendingSave&) = delete;
 
-  void Ask() { reply_.Give(AskSavePath(proposal_, browser_)); }
+  void Ask() { reply_.Give(AskSavePath(proposal_, host_)); }
   // The window went before the dialog's turn: cancelled, unseen.
   void Drop() { reply_.Give(QString()); }
 
@@ -67,17 +67,17 @@ class PendingSave {
     }
     // The file goes where it was chosen once the download has ended, now or later. A failed one leaves
     // nothing and is told; a finished one that cannot go there stays where the person can find it.
-    ticket_->WhenEnded([partial, chosen, outcome, browser = browser_](const DownloadEnding& ending) mutable {
+    ticket_->WhenEnded([partial, chosen, outcome, host = host_](const DownloadEnding& ending) mutable {
       const QString name = QFileInfo(chosen).fileName();
       bool placed = false;
       if (ending.completed) {
         const Placement placement = PlaceFile(partial->FilePath(), chosen);
         placed = placement.placed;
         if (!placed)
-          TellOver(browser, DownloadFailedText(name, placement.error,
+          TellOver(host, DownloadFailedText(name, placement.error,
                                                KeepVisible(partial->FilePath(), partial->Beside(), name), QLocale()));
       } else if (!ending.failure.isEmpty()) {
-        TellOver(browser, DownloadFailedText(name, ending.failure, QString(), QLocale()));
+        TellOver(host, DownloadFailedText(name, ending.failure, QString(), QLocale()));
       }
       partial.reset();
       outcome.settled(placed);
@@ -85,7 +85,7 @@ class PendingSave {
   }
 
   std::shared_ptr<SaveTicket> ticket_;
-  CefRefPtr<BrowserImpl> browser_;
+  CefRefPtr<DialogHost> host_;
   QString proposal_;
   std::unique_ptr<PartialFolder> partial_;
   SaveOutcome outcome_;
@@ -97,21 +97,21 @@ PartialDownloads::PartialDownloads() { RemoveLeftoverPartials(); }
 PartialDownloads::~PartialDownloads() = default;
 
 std::shared_ptr<SaveTicket> PartialDownloads::SaveAfterAsking(QWebEngineDownloadRequest* request,
-                                                              CefRefPtr<BrowserImpl> browser, const QString& proposal,
+                                                              CefRefPtr<DialogHost> host, const QString& proposal,
                                                               SaveOutcome outcome) {
   const QFileInfo proposed(proposal);
   const QDir folder = proposed.absoluteDir();
   if (!folder.exists() || proposed.fileName().isEmpty()) return nullptr;
-  std::unique_ptr<PartialFolder> partial = PartialFolder::MakeIn(folder);
+  std::unique_ptr<PartialFolder> partial = PartialFolder::MakeIn(folder, remade_);
   if (!partial) return nullptr;
   const QFileInfo file(partial->FilePath());
   request->setDownloadDirectory(file.absolutePath());
   request->setDownloadFileName(file.fileName());
   request->accept();
   auto ticket = std::make_shared<SaveTicket>();
-  auto save = std::make_shared<PendingSave>(ticket, browser, proposal, std::move(partial), std::move(outcome));
+  auto save = std::make_shared<PendingSave>(ticket, host, proposal, std::move(partial), std::move(outcome));
   // In the order the downloads began, each in turn with the other questions over its window.
-  QuestionQueue::Ask(browser, {[save] { save->Ask(); }, [save] { save->Drop(); }});
+  QuestionQueue::Ask(host, {[save] { save->Ask(); }, [save] { save->Drop(); }});
   return ticket;
 }
 

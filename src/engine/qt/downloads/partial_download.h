@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/dialogs/dialog_host.h"
+#include "engine/qt/downloads/partial_folder.h"
 
 namespace engine {
 
@@ -24,12 +26,12 @@ class SaveTicket {
  public:
   // Told once, when the download has ended; later tellings are ignored.
   void Ended(const DownloadEnding& ending);
-  // |then| runs once the download has ended: now, if it has.
+  // |then| runs once the download has ended: now, if it has. Each waiter is told, in the order it came.
   void WhenEnded(std::function<void(const DownloadEnding&)> then);
 
  private:
   std::optional<DownloadEnding> ending_;
-  std::function<void(const DownloadEnding&)> then_;
+  std::vector<std::function<void(const DownloadEnding&)>> waiting_;
 };
 
 // What becomes of a download saved after asking: |chosen| hears where it goes (empty: cancelled, and the
@@ -50,12 +52,15 @@ class PartialDownloads {
   PartialDownloads& operator=(const PartialDownloads&) = delete;
 
   // Accepts |request| at once into a partial folder of its own beside |proposal| and asks the person where
-  // it goes, in the standard save dialog over |browser|'s window, in turn with the window's other
+  // it goes, in the standard save dialog over |host|'s window, in turn with the window's other
   // questions. The finished file takes the chosen name and folder; Cancel, or a dialog never answered (its
   // window gone), removes the partial folder. The caller tells the ticket how the download ended. Null when
   // no partial folder can be made there; the request is then untouched.
-  std::shared_ptr<SaveTicket> SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser,
+  std::shared_ptr<SaveTicket> SaveAfterAsking(QWebEngineDownloadRequest* request, CefRefPtr<DialogHost> host,
                                               const QString& proposal, SaveOutcome outcome);
+
+ private:
+  RemadeFolders remade_;
 };
 
 }  // namespace engine

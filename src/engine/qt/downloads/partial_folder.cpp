@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <iterator>
 
 namespace engine {
 
 namespace {
 
 const char kPrefix[] = ".partial-download-";
-constexpr int kRemadeCheckMs = 500;
+// When the engine may have made a removed partial folder again, after it went.
+constexpr int kLooksAfterMs[] = {500, 2000, 8000};
 
 // The list of folders partial folders were made in, kept where the engine keeps its own data.
 QString NotedFoldersFile() {
@@ -46,28 +48,39 @@ QString LockPath(const QString& partial) { return partial + QStringLiteral("/loc
 
 }  // namespace
 
-std::unique_ptr<PartialFolder> PartialFolder::MakeIn(const QDir& folder) {
+RemadeFolders::~RemadeFolders() {
+  for (const auto& [path, looks] : looksLeft_) QDir().rmdir(path);
+}
+
+void RemadeFolders::Watch(const QString& path) {
+  looksLeft_[path] = int(std::size(kLooksAfterMs));
+  for (int afterMs : kLooksAfterMs) QTimer::singleShot(afterMs, this, [this, path] { Look(path); });
+}
+
+void RemadeFolders::Look(const QString& path) {
+  // Only an empty one: whatever is in it is somebody's.
+  QDir().rmdir(path);
+  if (auto watched = looksLeft_.find(path); watched != looksLeft_.end() && --watched->second == 0) looksLeft_.erase(watched);
+}
+
+std::unique_ptr<PartialFolder> PartialFolder::MakeIn(const QDir& folder, RemadeFolders& remade) {
   // mkdtemp: a new folder of this user's alone, never one that was there, never through a link.
   QTemporaryDir made(folder.filePath(QString::fromLatin1(kPrefix) + QStringLiteral("XXXXXX")));
   if (!made.isValid()) return nullptr;
   made.setAutoRemove(false);
   NoteFolder(folder.absolutePath());
-  std::unique_ptr<PartialFolder> partial(new PartialFolder(made.path()));
+  std::unique_ptr<PartialFolder> partial(new PartialFolder(made.path(), remade));
   if (!partial->lock_->tryLock(0)) return nullptr;  // removed with |partial|
   return partial;
 }
 
-PartialFolder::PartialFolder(QString path)
-    : path_(std::move(path)), lock_(std::make_unique<QLockFile>(LockPath(path_))) {}
+PartialFolder::PartialFolder(QString path, RemadeFolders& remade)
+    : path_(std::move(path)), lock_(std::make_unique<QLockFile>(LockPath(path_))), remade_(&remade) {}
 
 PartialFolder::~PartialFolder() {
   lock_->unlock();
   QDir(path_).removeRecursively();
-  // The engine makes a download's folder again when it finds it gone, and does so on its own file thread,
-  // a moment after a download stopped early: the empty folder it makes then goes too. Only an empty one:
-  // whatever is in it is somebody's.
-  for (int afterMs : {kRemadeCheckMs, 4 * kRemadeCheckMs, 16 * kRemadeCheckMs})
-    QTimer::singleShot(afterMs, [path = path_] { QDir().rmdir(path); });
+  if (remade_) remade_->Watch(path_);
 }
 
 QString PartialFolder::FilePath() const { return path_ + QStringLiteral("/file"); }

@@ -4,7 +4,6 @@
 #include <QWebEnginePage>
 
 #include "engine/cef_keyboard_handler.h"
-#include "engine/qt/browser/browser_page.h"
 
 namespace engine {
 
@@ -80,13 +79,12 @@ void KeyFilter::Watch(QWidget* proxy) {
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
-  BrowserImpl* browser = delegate_.FilteredBrowser();
-  QWebEnginePage* page = browser ? browser->Page() : nullptr;
+  QWebEnginePage* page = delegate_.FilteredPage();
   if (!page) return false;
   const bool keyPress = event->type() == QEvent::KeyPress;
   if (watched == view_->parentWidget()) return keyPress && OfferAfter(static_cast<const QKeyEvent&>(*event));
   if (watched != proxy_) return false;
-  if (keyPress || event->type() == QEvent::MouseButtonPress) browser->NoteUserInput();
+  if (keyPress || event->type() == QEvent::MouseButtonPress) delegate_.NoteUserInput();
   if (keyPress) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_Escape && delegate_.InFullScreen()) {
@@ -104,9 +102,9 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyFilter::OfferBefore(const QKeyEvent& key, bool focusAcceptsText) {
-  CefRefPtr<BrowserImpl> browser(delegate_.FilteredBrowser());
-  CefRefPtr<CefKeyboardHandler> handler = browser ? browser->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
+  CefRefPtr<CefKeyboardHandler> handler = delegate_.KeyboardHandler();
   if (!handler) return false;
+  CefRefPtr<CefBrowser> browser = delegate_.FilteredBrowser();
   CefKeyEvent cefEvent = ToCefKeyEvent(key, focusAcceptsText);
   // The key event itself stands in for the native one.
   auto* native = const_cast<QKeyEvent*>(&key);
@@ -120,9 +118,8 @@ bool KeyFilter::OfferBefore(const QKeyEvent& key, bool focusAcceptsText) {
 }
 
 bool KeyFilter::OfferAfter(const QKeyEvent& key) {
-  CefRefPtr<BrowserImpl> browser(delegate_.FilteredBrowser());
-  CefRefPtr<CefKeyboardHandler> handler = browser ? browser->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
-  if (handler && handler->OnKeyEvent(browser.get(), ToCefKeyEvent(key, false), const_cast<QKeyEvent*>(&key))) return true;
+  CefRefPtr<CefKeyboardHandler> handler = delegate_.KeyboardHandler();
+  if (handler && handler->OnKeyEvent(delegate_.FilteredBrowser().get(), ToCefKeyEvent(key, false), const_cast<QKeyEvent*>(&key))) return true;
   if (key.key() == Qt::Key_P && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
     delegate_.PrintKeyLeftAlone();
     return true;

@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/qt/browser/browser_impl.h"
+#include "engine/cef_browser.h"
 #include "engine/qt/input/key_gate.h"
 
 class QKeyEvent;
+class QWebEnginePage;
+class CefKeyboardHandler;
 
 namespace engine {
 
@@ -23,7 +25,13 @@ class KeyFilter : public QObject {
   class Delegate {
    public:
     virtual ~Delegate() = default;
-    virtual BrowserImpl* FilteredBrowser() = 0;  // the view's browser, alive as long as the view
+    // The page the keys go to; null while there is none.
+    virtual QWebEnginePage* FilteredPage() = 0;
+    // The browser the client is told the keys are for, and the client's keyboard handler; null when none.
+    virtual CefRefPtr<CefBrowser> FilteredBrowser() = 0;
+    virtual CefRefPtr<CefKeyboardHandler> KeyboardHandler() = 0;
+    // A click or a key in the page: the person's own input.
+    virtual void NoteUserInput() = 0;
     virtual bool InFullScreen() = 0;
     // The print key the page and the client left alone: a PDF the browser shows prints, as in its viewer.
     virtual void PrintKeyLeftAlone() = 0;

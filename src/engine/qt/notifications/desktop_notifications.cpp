@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/notification_text.h"
@@ -87,6 +88,12 @@ QString TagOf(const QWebEngineNotification& notification) {
 constexpr int kPerSecond = 10;
 constexpr size_t kOnTheDesktop = 50;
 
+// The one way a page's notification is deleted: the page's own call may still be on the stack, so it goes
+// once that has returned.
+void LetGo(std::unique_ptr<QWebEngineNotification> notification) {
+  if (notification) notification.release()->deleteLater();
+}
+
 void Raise(QWidget* window) {
   if (!window) return;
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -119,7 +126,8 @@ void DesktopNotifications::Equip(QWebEnginePage* page) {
 DesktopNotifications::~DesktopNotifications() {
   profile_.setNotificationPresenter(nullptr);
   // The desktop keeps no notification of a program that has gone.
-  for (const auto& entry : shown_) CloseOnDesktop(entry.first);
+  for (const auto& [key, entry] : entries_)
+    if (entry.stage == Stage::Shown) CloseOnDesktop(entry.id);
   for (const auto& entry : summaries_) CloseOnDesktop(entry.first);
 }
 
@@ -143,13 +151,40 @@ bool DesktopNotifications::TooMany(const QUrl& origin) {
   return false;
 }
 
+DesktopNotifications::Entries::iterator DesktopNotifications::Find(const std::function<bool(const Entry&)>& which) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (which(it->second)) return it;
+  return entries_.end();
+}
+
+DesktopNotifications::Entries::iterator DesktopNotifications::FindOf(const QString& tag,
+                                                                     std::initializer_list<Stage> stages) {
+  // Only a tag makes two one: the engine's own matching also pairs any two without a tag.
+  if (tag.isEmpty()) return entries_.end();
+  return Find([&](const Entry& entry) {
+    return entry.tag == tag && std::find(stages.begin(), stages.end(), entry.stage) != stages.end();
+  });
+}
+
+void DesktopNotifications::Become(Entries::iterator entry, Stage stage, uint id) {
+  entry->second.stage = stage;
+  if (stage == Stage::Shown) entry->second.id = id;
+  if (stage == Stage::Withdrawn) LetGo(std::move(entry->second.notification));
+}
+
+void DesktopNotifications::Drop(Entries::iterator entry) {
+  std::unique_ptr<QWebEngineNotification> notification = std::move(entry->second.notification);
+  entries_.erase(entry);
+  LetGo(std::move(notification));
+}
+
 void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notification) {
   QWebEngineNotification* raw = notification.get();
   const QString tag = TagOf(*raw);
-  bool takesAPlace = !tag.isEmpty() && tagsOnTheirWay_.count(tag);
-  for (const auto& entry : shown_) takesAPlace = takesAPlace || (!tag.isEmpty() && TagOf(*entry.second.notification) == tag);
+  const auto shownOfTag = FindOf(tag, {Stage::Shown});
+  const bool onItsWay = FindOf(tag, {Stage::Queued, Stage::Sending, Stage::Withdrawn, Stage::Held}) != entries_.end();
   // One that takes the place of another adds nothing to the desktop, and the newest of a burst must win.
-  if (!takesAPlace && TooMany(raw->origin())) {
+  if (shownOfTag == entries_.end() && !onItsWay && TooMany(raw->origin())) {
     raw->close();  // the page hears it went; the desktop hears of it with the rest of its burst
     Gather(raw->origin());
     return;
@@ -159,86 +194,69 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
   raw->show();
   // Until the window is activated its taskbar entry asks for the person.
   if (window && !window->isActiveWindow()) QApplication::alert(window, 0);
+  connect(raw, &QWebEngineNotification::closed, this, [this, raw] { Withdraw(raw); });
   // A notification with the tag of one still shown takes its place.
   uint replaces = 0;
-  for (auto it = shown_.begin(); it != shown_.end(); ++it) {
-    // Only a tag makes two one: the engine's own matching also pairs any two without a tag.
-    if (!tag.isEmpty() && TagOf(*it->second.notification) == tag) {
-      replaces = it->first;
-      shown_.erase(it);
-      break;
-    }
+  if (shownOfTag != entries_.end()) {
+    replaces = shownOfTag->second.id;
+    Drop(shownOfTag);
   }
-  connect(raw, &QWebEngineNotification::closed, this, [this, raw] { Withdraw(raw); });
-  if (!replaces && tagsOnTheirWay_.count(tag)) {
+  const quint64 key = nextKey_++;
+  if (!replaces && onItsWay) {
     // One of its tag is still on its way: this one waits for that one's id and takes its place then; one
     // waiting already is taken over.
-    Shown& held = held_[tag];
-    if (held.notification) held.notification.release()->deleteLater();
-    held = Shown{std::move(notification), window};
-    FindShowingWindow(raw);
+    if (auto held = FindOf(tag, {Stage::Held}); held != entries_.end()) Drop(held);
+    entries_.emplace(key, Entry{Stage::Held, std::move(notification), window, tag});
+    FindShowingWindow(key);
     return;
   }
-  waiting_[raw] = Shown{std::move(notification), window};
-  FindShowingWindow(raw);
-  Send(raw, replaces);
-}
-
-void DesktopNotifications::SendHeld(const QString& tag, uint replaces) {
-  auto held = held_.find(tag);
-  if (held == held_.end()) return;
-  Shown shown = std::move(held->second);
-  held_.erase(held);
-  QWebEngineNotification* raw = shown.notification.get();
-  waiting_[raw] = std::move(shown);
-  Send(raw, replaces);
+  const auto entry = entries_.emplace(key, Entry{Stage::Queued, std::move(notification), window, tag, 0, replaces}).first;
+  FindShowingWindow(key);
+  Send(entry);
 }
 
 void DesktopNotifications::KeepFew() {
-  while (shown_.size() > kOnTheDesktop) {
-    auto oldest = shown_.begin();  // the desktop's ids grow
-    std::unique_ptr<QWebEngineNotification> notification = std::move(oldest->second.notification);
-    CloseOnDesktop(oldest->first);
-    shown_.erase(oldest);
+  for (;;) {
+    size_t shown = 0;
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.stage != Stage::Shown) continue;
+      ++shown;
+      if (oldest == entries_.end() || it->second.id < oldest->second.id) oldest = it;  // the desktop's ids grow
+    }
+    if (shown <= kOnTheDesktop) return;
+    QWebEngineNotification* notification = oldest->second.notification.get();
+    CloseOnDesktop(oldest->second.id);
+    Drop(oldest);
     notification->close();
   }
 }
 
-DesktopNotifications::Shown* DesktopNotifications::Find(QWebEngineNotification* notification) {
-  if (auto waiting = waiting_.find(notification); waiting != waiting_.end()) return &waiting->second;
-  for (auto& entry : held_)
-    if (entry.second.notification.get() == notification) return &entry.second;
-  for (auto& entry : shown_)
-    if (entry.second.notification.get() == notification) return &entry.second;
-  return nullptr;
-}
-
-void DesktopNotifications::FindShowingWindow(QWebEngineNotification* notification) {
-  const std::vector<BrowserView*> views = ViewsOf(notification->origin());
+void DesktopNotifications::FindShowingWindow(quint64 key) {
+  const QWebEngineNotification& notification = *entries_.at(key).notification;
+  const std::vector<BrowserView*> views = ViewsOf(notification.origin());
   if (views.size() < 2) return;  // one page of the site: the guess is the page
-  const QString query = ShowedNotificationQuery(notification->title(), notification->tag());
+  const QString query = ShowedNotificationQuery(notification.title(), notification.tag());
   for (BrowserView* view : views) {
     QPointer<QWidget> window = view->window();
     view->page()->runJavaScript(query, QWebEngineScript::MainWorld,
-                                [this, guard = QPointer<DesktopNotifications>(this), notification, window](
-                                    const QVariant& showed) {
+                                [this, guard = QPointer<DesktopNotifications>(this), key, window](const QVariant& showed) {
                                   if (!guard || !window || !showed.toBool()) return;
-                                  Shown* entry = Find(notification);
-                                  if (!entry || entry->window == window) return;
-                                  entry->window = window;
+                                  auto entry = entries_.find(key);
+                                  if (entry == entries_.end() || entry->second.window == window) return;
+                                  entry->second.window = window;
                                   if (!window->isActiveWindow()) QApplication::alert(window, 0);
                                 });
   }
 }
 
-void DesktopNotifications::Send(QWebEngineNotification* notification, uint replaces) {
-  if (!Listening()) {
-    waiting_.erase(notification);
-    return;
-  }
-  if (readsMarkup_) return SendNow(notification, replaces);
-  beforeCapabilities_.emplace_back(notification, replaces);
-  if (beforeCapabilities_.size() > 1) return;  // asked already
+void DesktopNotifications::Send(Entries::iterator entry) {
+  if (!Listening()) return Drop(entry);
+  if (readsMarkup_) return SendNow(entry);
+  const bool asked = Find([&](const Entry& other) { return other.stage == Stage::Queued && &other != &entry->second; }) !=
+                     entries_.end();
+  Become(entry, Stage::Queued);
+  if (asked) return;
   // Asked once, without waiting: whether the service reads markup in bodies decides how a body is written.
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
@@ -246,8 +264,9 @@ void DesktopNotifications::Send(QWebEngineNotification* notification, uint repla
     watcher->deleteLater();
     const QDBusPendingReply<QStringList> reply = *watcher;
     readsMarkup_ = !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
-    for (const auto& [notification, replaces] : std::exchange(beforeCapabilities_, {}))
-      if (notification && waiting_.count(notification.data())) SendNow(notification.data(), replaces);
+    for (auto queued = Find([](const Entry& entry) { return entry.stage == Stage::Queued; }); queued != entries_.end();
+         queued = Find([](const Entry& entry) { return entry.stage == Stage::Queued; }))
+      SendNow(queued);
   });
 }
 
@@ -287,66 +306,61 @@ void DesktopNotifications::Tell(const QString& title, QWidget* target) {
   });
 }
 
-void DesktopNotifications::SendNow(QWebEngineNotification* notification, uint replaces) {
-  const QString tag = TagOf(*notification);
-  if (!tag.isEmpty()) tagsOnTheirWay_.insert(tag);
+void DesktopNotifications::SendNow(Entries::iterator entry) {
+  const QWebEngineNotification& notification = *entry->second.notification;
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), names_.applicationId);
-  if (!notification->icon().isNull())
-    hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData{notification->icon()}));
+  if (!notification.icon().isNull())
+    hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData{notification.icon()}));
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  call << names_.applicationName << replaces << names_.applicationId << NotificationTitle(notification->title())
-       << NotificationBody(notification->message(), *readsMarkup_) << QStringList{kDefaultAction, names_.actionLabel}
-       << hints << -1;
+  call << names_.applicationName << entry->second.replaces << names_.applicationId
+       << NotificationTitle(notification.title()) << NotificationBody(notification.message(), *readsMarkup_)
+       << QStringList{kDefaultAction, names_.actionLabel} << hints << -1;
+  Become(entry, Stage::Sending);
   // Asked without waiting: the desktop's answer must not hold the pages up.
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this,
-          [this, watcher, tag, notification = QPointer<QWebEngineNotification>(notification)] {
-            watcher->deleteLater();
-            const QDBusPendingReply<uint> reply = *watcher;
-            const uint id = reply.isError() ? 0 : reply.value();
-            if (!tag.isEmpty()) tagsOnTheirWay_.erase(tag);
-            const bool taken = !tag.isEmpty() && held_.count(tag);
-            auto waiting = notification ? waiting_.find(notification.data()) : waiting_.end();
-            if (waiting != waiting_.end() && taken) {
-              // Its place on the desktop goes to the newest of its tag.
-              waiting->second.notification.release()->deleteLater();
-              waiting_.erase(waiting);
-            } else if (waiting != waiting_.end()) {
-              Shown shown = std::move(waiting->second);
-              waiting_.erase(waiting);
-              // No service: the taskbar's call for attention is what the person sees.
-              if (id) shown_[id] = std::move(shown);
-              KeepFew();
-            } else if (id && !taken) {
-              // The page (or the engine, for one of the same tag) closed it before the desktop told its id:
-              // it leaves the desktop now instead of staying there for good.
-              CloseOnDesktop(id);
-            }
-            if (taken) SendHeld(tag, id);
-          });
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, key = entry->first] {
+    watcher->deleteLater();
+    const QDBusPendingReply<uint> reply = *watcher;
+    OnSent(key, reply.isError() ? 0 : reply.value());
+  });
+}
+
+void DesktopNotifications::OnSent(quint64 key, uint id) {
+  const auto sent = entries_.find(key);
+  if (sent == entries_.end()) return;
+  const auto held = FindOf(sent->second.tag, {Stage::Held});
+  if (held != entries_.end()) {
+    // Its place on the desktop goes to the newest of its tag.
+    held->second.replaces = id;
+    Drop(sent);
+    Send(held);
+  } else if (sent->second.stage == Stage::Withdrawn) {
+    // The page (or the engine, for one of the same tag) closed it before the desktop told its id: it leaves
+    // the desktop now instead of staying there for good.
+    if (id) CloseOnDesktop(id);
+    Drop(sent);
+  } else if (id) {
+    Become(sent, Stage::Shown, id);
+    KeepFew();
+  } else {
+    Drop(sent);  // no service: the taskbar's call for attention is what the person sees
+  }
 }
 
 void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
-  // The page's own call may still be on the stack: the notification goes once it has returned.
-  for (auto held = held_.begin(); held != held_.end(); ++held) {
-    if (held->second.notification.get() != notification) continue;
-    held->second.notification.release()->deleteLater();
-    held_.erase(held);
-    return;
-  }
-  if (auto waiting = waiting_.find(notification); waiting != waiting_.end()) {
-    waiting->second.notification.release()->deleteLater();
-    waiting_.erase(waiting);
-    return;
-  }
-  for (auto it = shown_.begin(); it != shown_.end(); ++it) {
-    if (it->second.notification.get() != notification) continue;
-    const uint id = it->first;
-    it->second.notification.release()->deleteLater();
-    shown_.erase(it);
-    CloseOnDesktop(id);
-    return;
+  const auto entry = Find([notification](const Entry& e) { return e.notification.get() == notification; });
+  if (entry == entries_.end()) return;
+  switch (entry->second.stage) {
+    case Stage::Sending:
+      return Become(entry, Stage::Withdrawn);
+    case Stage::Shown:
+      CloseOnDesktop(entry->second.id);
+      return Drop(entry);
+    case Stage::Queued:
+    case Stage::Held:
+    case Stage::Withdrawn:
+      return Drop(entry);
   }
 }
 
@@ -356,18 +370,18 @@ void DesktopNotifications::OnActionInvoked(uint id, const QString& action) {
     if (action == QLatin1String(kDefaultAction)) Raise(summary->second);
     return;
   }
-  auto it = shown_.find(id);
-  if (it == shown_.end() || action != QLatin1String(kDefaultAction)) return;
-  Raise(it->second.window);
-  it->second.notification->click();
+  const auto entry = Find([id](const Entry& e) { return e.stage == Stage::Shown && e.id == id; });
+  if (entry == entries_.end() || action != QLatin1String(kDefaultAction)) return;
+  Raise(entry->second.window);
+  entry->second.notification->click();
 }
 
 void DesktopNotifications::OnClosed(uint id, uint) {
   summaries_.erase(id);
-  auto it = shown_.find(id);
-  if (it == shown_.end()) return;
-  std::unique_ptr<QWebEngineNotification> notification = std::move(it->second.notification);
-  shown_.erase(it);
+  const auto entry = Find([id](const Entry& e) { return e.stage == Stage::Shown && e.id == id; });
+  if (entry == entries_.end()) return;
+  QWebEngineNotification* notification = entry->second.notification.get();
+  Drop(entry);
   notification->close();
 }
 

@@ -8,12 +8,11 @@
 #include <QWebEngineProfile>
 #include <QWidget>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <map>
-#include <optional>
-#include <set>
-#include <utility>
-#include <vector>
 #include <memory>
+#include <optional>
 
 #include "engine/qt/notifications/program_notices.h"
 
@@ -44,10 +43,24 @@ class DesktopNotifications : public QObject, public ProgramNotices {
   void OnClosed(uint id, uint reason);
 
  private:
-  struct Shown {
-    std::unique_ptr<QWebEngineNotification> notification;
-    QPointer<QWidget> window;  // the window whose page showed it
+  // Where one of the pages' notifications is on its way to the desktop. It changes only in Become.
+  enum class Stage {
+    Queued,     // waits for the service to say what it reads, then is sent
+    Sending,    // asked of the desktop, whose id has not come yet
+    Held,       // waits for the one of its tag on its way, whose place it takes once that one's id comes
+    Shown,      // on the desktop under its id
+    Withdrawn,  // closed by its page while sending: leaves the desktop as soon as its id comes
   };
+  struct Entry {
+    Stage stage;
+    std::unique_ptr<QWebEngineNotification> notification;  // null once withdrawn
+    QPointer<QWidget> window;  // the window whose page showed it
+    QString tag;               // see TagOf
+    uint id = 0;               // Shown: the desktop's id
+    uint replaces = 0;         // the desktop's id of the one it takes the place of, or 0
+  };
+  // In the order they came; a key is never used again, so a late answer cannot reach another.
+  using Entries = std::map<quint64, Entry>;
 
   void Present(std::unique_ptr<QWebEngineNotification> notification);
   // Whether |origin| has shown as many as a page may in the last second.
@@ -55,34 +68,31 @@ class DesktopNotifications : public QObject, public ProgramNotices {
   // One more of |origin| past the rate limit: gathered with the rest of its burst into one notification.
   void Gather(const QUrl& origin);
   void SendSummary(const QUrl& origin, int count);
-  // Sends it to the desktop once the service has said what it reads; |replaces| is the desktop's id of the
-  // one it takes the place of, or 0.
-  void Send(QWebEngineNotification* notification, uint replaces);
-  void SendNow(QWebEngineNotification* notification, uint replaces);
-  // The desktop told the id of a notification of |tag| (0: it could not be shown): the newest of the tag
-  // held meanwhile goes now, in its place.
-  void SendHeld(const QString& tag, uint replaces);
+  // Sends it to the desktop once the service has said what it reads.
+  void Send(Entries::iterator entry);
+  void SendNow(Entries::iterator entry);
+  void OnSent(quint64 key, uint id);
   // The oldest ones leave the desktop while more than a desktop can sensibly show are up.
   void KeepFew();
   void Withdraw(QWebEngineNotification* notification);
   // Asks the pages of the notification's site which one showed it, and moves it to that page's window.
-  void FindShowingWindow(QWebEngineNotification* notification);
-  Shown* Find(QWebEngineNotification* notification);
+  void FindShowingWindow(quint64 key);
+  // The one search over all of them: the first, in the order they came, that |which| picks.
+  Entries::iterator Find(const std::function<bool(const Entry&)>& which);
+  Entries::iterator FindOf(const QString& tag, std::initializer_list<Stage> stages);
+  void Become(Entries::iterator entry, Stage stage, uint id = 0);
+  // It goes from here, and its notification is let go of.
+  void Drop(Entries::iterator entry);
   bool Listening();
 
   QWebEngineProfile& profile_;
   const Names names_;
-  // By the desktop's id; one still waiting for its id, by itself.
-  std::map<uint, Shown> shown_;
-  std::map<QWebEngineNotification*, Shown> waiting_;
-  // Per tag (origin and tag) with one on its way to the desktop: the newest that will take its place there.
-  std::set<QString> tagsOnTheirWay_;
-  std::map<QString, Shown> held_;
-  std::map<QString, std::deque<qint64>> recent_;
+  Entries entries_;
+  quint64 nextKey_ = 1;
+  std::map<QString, std::deque<qint64>> recent_;  // when each origin's last notifications came, in ms
   std::map<QString, int> gathered_;  // per origin, how many of its burst went past the limit so far
-  std::map<uint, QPointer<QWidget>> summaries_;  // by the desktop's id, the window each raises  // when each origin's last notifications came, in ms
+  std::map<uint, QPointer<QWidget>> summaries_;  // by the desktop's id, the window each raises
   std::optional<bool> readsMarkup_;  // what the service said of its bodies; unknown until it answers
-  std::vector<std::pair<QPointer<QWebEngineNotification>, uint>> beforeCapabilities_;
   bool listening_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace {
 class QuotaCallback : public CefQuotaCallback {
  public:
   explicit QuotaCallback(QWebEngineQuotaRequest request)
-      : reply_(false, [request = std::move(request)](bool allow) mutable {
+      : reply_("the storage quota request", false, [request = std::move(request)](bool allow) mutable {
           if (allow)
             request.accept();
           else
@@ -28,7 +28,7 @@ class QuotaCallback : public CefQuotaCallback {
 class GeolocationCallback : public CefGeolocationCallback {
  public:
   GeolocationCallback(QWebEnginePage* page, const QUrl& origin)
-      : reply_(PageReply(page, FeatureAnswer(origin, QWebEnginePage::Geolocation))) {}
+      : reply_(PageReply("the location request", page, FeatureAnswer(origin, QWebEnginePage::Geolocation))) {}
   void Continue(bool allow) override { reply_->Give(allow); }
 
  private:
@@ -43,8 +43,8 @@ int NextGeolocationRequestId() {
 
 }  // namespace
 
-std::unique_ptr<OnceReply<bool>> PageReply(QWebEnginePage* page, PageAnswer apply) {
-  return std::make_unique<OnceReply<bool>>(false, [page = QPointer<QWebEnginePage>(page), apply](bool allowed) {
+std::unique_ptr<OnceReply<bool>> PageReply(const char* what, QWebEnginePage* page, PageAnswer apply) {
+  return std::make_unique<OnceReply<bool>>(what, false, [page = QPointer<QWebEnginePage>(page), apply](bool allowed) {
     if (page) apply(page, allowed);
   });
 }

@@ -17,7 +17,7 @@ using PageAnswer = std::function<void(QWebEnginePage* page, bool allowed)>;
 
 // The reply a request's callback keeps: applied once to |page| if it is still there, and no when the
 // callback goes unanswered.
-std::unique_ptr<OnceReply<bool>> PageReply(QWebEnginePage* page, PageAnswer apply);
+std::unique_ptr<OnceReply<bool>> PageReply(const char* what, QWebEnginePage* page, PageAnswer apply);
 
 // Grants or refuses |feature| to |origin| on the page the answer is for.
 PageAnswer FeatureAnswer(const QUrl& origin, QWebEnginePage::Feature feature);

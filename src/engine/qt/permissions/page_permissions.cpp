@@ -16,7 +16,7 @@ using Decide = void (*)(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, co
 // The client's answer to one request, applied when it comes.
 class PromptAnswer : public CefPermissionPromptCallback {
  public:
-  PromptAnswer(QWebEnginePage* page, PageAnswer apply) : reply_(PageReply(page, std::move(apply))) {}
+  PromptAnswer(QWebEnginePage* page, PageAnswer apply) : reply_(PageReply("the permission prompt", page, std::move(apply))) {}
   void Continue(cef_permission_request_result_t result) override { reply_->Give(result == CEF_PERMISSION_RESULT_ACCEPT); }
 
  private:

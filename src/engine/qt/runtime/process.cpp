@@ -13,7 +13,6 @@
 
 #include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/desktop_environment.h"
-#include "engine/qt/dialogs/download_question.h"
 #include "engine/qt/downloads/download_bridge.h"
 #include "engine/qt/runtime/process_layout.h"
 #include "engine/qt/runtime/render_path.h"
@@ -168,10 +167,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
                                                       : engine::ToQString(settings.notification_overflow_text)});
   runtime.printing->TellTroublesAlsoOn(runtime.notifications.get());
   runtime.downloads = std::make_unique<engine::PartialDownloads>();
-  runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>(
-      [](const CefRefPtr<engine::BrowserImpl>& browser, const QUrl& origin, std::function<void(bool)> answer) {
-        engine::AskMultipleDownloadsInTurn(browser, origin, std::move(answer));
-      });
+  runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>();
   engine::ConnectDownloads(*runtime.profile, *runtime.downloadLimiter, *runtime.downloads);
 
   if (app) {
