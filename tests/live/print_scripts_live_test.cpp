@@ -44,3 +44,47 @@ TEST(PrintScriptsLive, ThePdfOpenActionReaderFindsOnlyAPrintAction) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Awaited {
+  const char* markup;  // what the copy shows
+  int waitedFor;       // how much of it the copy waits for as it is written
+};
+
+// A written copy waits for its stylesheets, pictures and frames, each until it has come or failed, and for
+// nothing that never says so.
+TEST(PrintScriptsLive, TheCopyWaitsForWhatItShowsUntilItHasComeOrFailed) {
+  const Awaited cases[] = {
+      {"<link rel=stylesheet href=/demo/print-mark.css><p class=print-mark></p>", 1},
+      {"<link rel='alternate stylesheet' href=/demo/print-mark.css>", 0},  // never applied
+      {"<link rel=stylesheet href=/demo/print-mark.css disabled>", 0},     // never loaded
+      {"<img src=/demo/member-picture.svg>", 1},                          // refused without the cookie: an error
+      {"<img src=/demo/no-such-picture.png>", 1},
+      {"<img loading=lazy style='margin-top: 5000px' src=/demo/no-such-picture.png?lazy>", 1},
+      {"<iframe srcdoc='<p>framed</p>'></iframe>", 1},
+      {"<img><img data-src=/demo/no-such-picture.png><p>plain</p>", 0},  // nothing to show, never told
+  };
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print-note.html");
+  const QString settle = engine::PrintScriptResource("copy_settle.js");
+  ASSERT_TRUE(settle.contains("copyLoading"));
+  const QString script = QString::fromUtf8(QJsonDocument(QJsonArray{settle}).toJson(QJsonDocument::Compact));
+  for (const Awaited& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const QString markup = QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(c.markup)}).toJson(QJsonDocument::Compact));
+    // Written as the copy is written, and counted in the same task, before anything has had time to come.
+    const QVariant counted = Js(main, QString("var frame = document.createElement('iframe'); document.body.appendChild(frame);"
+                                              "var doc = frame.contentDocument; doc.open(); doc.write(%1[0]); doc.close();"
+                                              "frame.contentWindow.eval(%2[0]); window.caseFrame = frame;"
+                                              "frame.contentWindow.copyLoading")
+                                          .arg(markup, script));
+    EXPECT_EQ(counted.toInt(), c.waitedFor);
+    EXPECT_TRUE(WaitFor([&] { return Js(main, "caseFrame.contentWindow.copyLoading").toInt() == 0; }))
+        << "still waiting for " << Js(main, "caseFrame.contentWindow.copyLoading").toInt();
+    Js(main, "caseFrame.remove(); 1");
+  }
+}
+
+}  // namespace

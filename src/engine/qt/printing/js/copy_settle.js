@@ -19,6 +19,7 @@
   Array.prototype.forEach.call(document.images, function (picture) {
     // A hidden page never scrolls a lazy picture into view: the copy shows it as printing does.
     if (picture.loading === 'lazy') picture.loading = 'eager';
-    if (!picture.complete) waitFor(picture);
+    // One with nothing to show (a lazy-loading library's, its address kept elsewhere) never says so.
+    if (!picture.complete && (picture.getAttribute('src') || picture.getAttribute('srcset'))) waitFor(picture);
   });
 })();
