@@ -190,8 +190,8 @@ void Click(engine::BrowserImpl* browser, const QString& selector) {
                              "  addEventListener('click', function (e) { if (on(e)) ++clicksOnIt; }, true);"
                              "})(); 1")
                   .arg(selector));
-  // A person's click on a window behind another (a popup the page opened) first brings it forward, and the
-  // engine takes no pointer moves in a window that is not active.
+  // A person's click on a window behind another (a popup the page opened) first brings it forward: the
+  // page of a window left behind was seen taking no pointer moves.
   QWidget* window = browser->View()->window();
   if (!window->isActiveWindow()) {
     window->raise();
@@ -199,8 +199,8 @@ void Click(engine::BrowserImpl* browser, const QString& selector) {
     WaitFor([&] { return window->isActiveWindow(); }, 10000);
   }
   // The pointer goes onto the element first, as a person's does, where the element now is: a page still
-  // laying out moves its buttons from under a press. Some pages (one that showed a PDF in a frame) take no
-  // pointer moves until a click, so the move is tried for a moment only.
+  // laying out moves its buttons from under a press, and the engine drops a press that comes before the
+  // page has taken any pointer input.
   QWidget* proxy = browser->View()->focusProxy();
   QPoint at;
   int step = 0;
@@ -209,9 +209,8 @@ void Click(engine::BrowserImpl* browser, const QString& selector) {
     QTest::mouseMove(proxy, at + QPoint(++step % 2, 0));
     return Js(browser, "window.pointerOnIt").toBool();
   }, 3000);
-  // The engine drops a click that comes before the page has taken any pointer input. One sent again too
-  // soon can land twice (a second print, a second download), so a click is sent again only once the page
-  // has gone a long while without it.
+  // A click sent again too soon can land twice (a second print, a second download), so one is sent again
+  // only once the element has gone a long while without it.
   for (int tries = 0; tries < 3; ++tries) {
     QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
     if (WaitFor([&] { return Js(browser, "window.clicksOnIt").toInt() > 0; }, 10000)) return;
