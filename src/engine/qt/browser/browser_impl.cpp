@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include "engine/cef_dialog_handler.h"
+#include "engine/cef_jsdialog_handler.h"
 #include "engine/cef_life_span_handler.h"
+#include "engine/cef_request_handler.h"
 #include "engine/cef_task.h"
 #include "engine/qt/dialogs/question_queue.h"
 #include "platform/qt/platform_window.h"
@@ -76,6 +79,10 @@ BrowserImpl::ModalScope::~ModalScope() {
 }
 
 QWidget* BrowserImpl::QuestionParent() { return IsClosed() ? nullptr : view_.data(); }
+
+CefRefPtr<CefJSDialogHandler> BrowserImpl::JSDialogHandler() { return HandlerOf(&CefClient::GetJSDialogHandler); }
+CefRefPtr<CefDialogHandler> BrowserImpl::FileDialogHandler() { return HandlerOf(&CefClient::GetDialogHandler); }
+CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() { return HandlerOf(&CefClient::GetRequestHandler); }
 
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;

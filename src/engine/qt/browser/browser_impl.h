@@ -10,7 +10,7 @@
 
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
-#include "engine/qt/dialogs/dialog_host.h"
+#include "engine/qt/dialogs/page_dialog_host.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class BrowserPage;
 class BrowserView;
 class PopupWindow;
 
-class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost {
+class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -95,6 +95,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost 
   bool HasClosed() override { return IsClosed(); }
   void DialogOpened() override { ++modalDepth_; }
   void DialogClosed() override { EndModal(); }
+
+  // PageDialogHost
+  CefRefPtr<CefBrowser> ClientBrowser() override { return this; }
+  CefRefPtr<CefJSDialogHandler> JSDialogHandler() override;
+  CefRefPtr<CefDialogHandler> FileDialogHandler() override;
+  CefRefPtr<CefRequestHandler> RequestHandler() override;
 
  private:
   void CloseTopLevelWindow();

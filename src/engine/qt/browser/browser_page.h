@@ -41,7 +41,6 @@ class BrowserPage : public QWebEnginePage {
   void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
   void OnRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
   void ReportUnknownScheme(const QUrl& url);
-  void AnswerSignIn(const QUrl& url, QAuthenticator* authenticator, bool isProxy, const QString& host);
   // Asks the client whether the desktop may open |url|, and opens it if so.
   void OfferToDesktop(const QUrl& url);
 
