@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "engine/cef_dialog_handler.h"
+#include "engine/cef_geolocation_handler.h"
 #include "engine/cef_jsdialog_handler.h"
 #include "engine/cef_life_span_handler.h"
+#include "engine/cef_permission_handler.h"
 #include "engine/cef_request_handler.h"
 #include "engine/cef_task.h"
 #include "engine/qt/dialogs/question_queue.h"
@@ -83,6 +85,12 @@ QWidget* BrowserImpl::QuestionParent() { return IsClosed() ? nullptr : view_.dat
 CefRefPtr<CefJSDialogHandler> BrowserImpl::JSDialogHandler() { return HandlerOf(&CefClient::GetJSDialogHandler); }
 CefRefPtr<CefDialogHandler> BrowserImpl::FileDialogHandler() { return HandlerOf(&CefClient::GetDialogHandler); }
 CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() { return HandlerOf(&CefClient::GetRequestHandler); }
+CefRefPtr<CefPermissionHandler> BrowserImpl::PermissionHandler() {
+  return HandlerOf(&CefClient::GetPermissionHandler);
+}
+CefRefPtr<CefGeolocationHandler> BrowserImpl::GeolocationHandler() {
+  return HandlerOf(&CefClient::GetGeolocationHandler);
+}
 
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;

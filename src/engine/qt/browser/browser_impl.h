@@ -11,6 +11,7 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
 #include "engine/qt/dialogs/page_dialog_host.h"
+#include "engine/qt/permissions/permission_host.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ class BrowserPage;
 class BrowserView;
 class PopupWindow;
 
-class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost {
+class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost,
+                    public PermissionHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -96,11 +98,13 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   void DialogOpened() override { ++modalDepth_; }
   void DialogClosed() override { EndModal(); }
 
-  // PageDialogHost
+  // PageDialogHost, PermissionHost
   CefRefPtr<CefBrowser> ClientBrowser() override { return this; }
   CefRefPtr<CefJSDialogHandler> JSDialogHandler() override;
   CefRefPtr<CefDialogHandler> FileDialogHandler() override;
   CefRefPtr<CefRequestHandler> RequestHandler() override;
+  CefRefPtr<CefPermissionHandler> PermissionHandler() override;
+  CefRefPtr<CefGeolocationHandler> GeolocationHandler() override;
 
  private:
   void CloseTopLevelWindow();
