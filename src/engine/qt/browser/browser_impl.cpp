@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "engine/cef_dialog_handler.h"
+#include "engine/cef_download_handler.h"
 #include "engine/cef_geolocation_handler.h"
 #include "engine/cef_jsdialog_handler.h"
 #include "engine/cef_life_span_handler.h"
@@ -91,6 +92,7 @@ CefRefPtr<CefPermissionHandler> BrowserImpl::PermissionHandler() {
 CefRefPtr<CefGeolocationHandler> BrowserImpl::GeolocationHandler() {
   return HandlerOf(&CefClient::GetGeolocationHandler);
 }
+CefRefPtr<CefDownloadHandler> BrowserImpl::DownloadHandler() { return HandlerOf(&CefClient::GetDownloadHandler); }
 
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;

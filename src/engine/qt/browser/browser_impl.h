@@ -11,6 +11,7 @@
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
 #include "engine/qt/dialogs/page_dialog_host.h"
+#include "engine/qt/downloads/download_host.h"
 #include "engine/qt/permissions/permission_host.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class BrowserView;
 class PopupWindow;
 
 class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost,
-                    public PermissionHost {
+                    public DownloadHost, public PermissionHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -34,7 +35,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   }
   BrowserPage* Page() const { return page_ ? pagePart_ : nullptr; }
   // The page as the engine's web page, for what any page does (load, run a script).
-  QWebEnginePage* WebPage() const { return page_; }
+  QWebEnginePage* WebPage() const override { return page_; }
   BrowserView* View() const { return view_ ? viewPart_ : nullptr; }
 
   // The page asked to close and its unload handling let it.
@@ -70,7 +71,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
     ++inputs_;
   }
   // Clicks and keys in this browser so far: what a page did since the last one, nobody asked for.
-  unsigned InputCount() const { return inputs_; }
+  unsigned InputCount() const override { return inputs_; }
 
   // While set, the main frame's URL reads this (an attempted navigation).
   void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
@@ -98,13 +99,14 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   void DialogOpened() override { ++modalDepth_; }
   void DialogClosed() override { EndModal(); }
 
-  // PageDialogHost, PermissionHost
+  // PageDialogHost, DownloadHost, PermissionHost
   CefRefPtr<CefBrowser> ClientBrowser() override { return this; }
   CefRefPtr<CefJSDialogHandler> JSDialogHandler() override;
   CefRefPtr<CefDialogHandler> FileDialogHandler() override;
   CefRefPtr<CefRequestHandler> RequestHandler() override;
   CefRefPtr<CefPermissionHandler> PermissionHandler() override;
   CefRefPtr<CefGeolocationHandler> GeolocationHandler() override;
+  CefRefPtr<CefDownloadHandler> DownloadHandler() override;
 
  private:
   void CloseTopLevelWindow();
