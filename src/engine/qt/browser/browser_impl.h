@@ -99,7 +99,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   void DialogOpened() override { ++modalDepth_; }
   void DialogClosed() override { EndModal(); }
 
-  // PageDialogHost, DownloadHost, PermissionHost
+  // HandlerHost, and the handlers of PageDialogHost, DownloadHost and PermissionHost
   CefRefPtr<CefBrowser> ClientBrowser() override { return this; }
   CefRefPtr<CefJSDialogHandler> JSDialogHandler() override;
   CefRefPtr<CefDialogHandler> FileDialogHandler() override;

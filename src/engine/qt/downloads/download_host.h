@@ -3,17 +3,15 @@
 
 #include <QWebEnginePage>
 
-#include "engine/cef_browser.h"
+#include "engine/cef_download_handler.h"
+#include "engine/qt/callbacks/handler_host.h"
 #include "engine/qt/dialogs/dialog_host.h"
-
-class CefDownloadHandler;
 
 namespace engine {
 
-class DownloadHost : public virtual DialogHost {
+class DownloadHost : public virtual DialogHost, public virtual HandlerHost {
  public:
-  // The browser as the client's download handler is told of it, and that handler; null when there is none.
-  virtual CefRefPtr<CefBrowser> ClientBrowser() = 0;
+  // The client's download handler; null when there is none, and nothing is downloaded.
   virtual CefRefPtr<CefDownloadHandler> DownloadHandler() = 0;
   // The page the downloads come from; null once it has gone.
   virtual QWebEnginePage* WebPage() const = 0;
