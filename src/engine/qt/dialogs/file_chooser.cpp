@@ -50,7 +50,8 @@ QStringList ChooseFiles(const CefRefPtr<PageDialogHost>& host, ChooserFolder& fo
                                                                            : FILE_DIALOG_OPEN;
     AwaitedReply<QStringList> awaited;
     CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply("the file chooser", {})));
-    const bool handled = handler->OnFileDialog(host->ClientBrowser(), cefMode, CefString(), CefString(), accept, choice.get());
+    const bool handled =
+        handler->OnFileDialog(host->ClientBrowser(), cefMode, CefString(), CefString(), accept, choice.get());
     choice = nullptr;  // a choice the handler did not keep settles now, as cancelled
     if (handled) return awaited.Wait();
   }

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-// The client's handlers that may answer in the standard dialog's place; null when there is none.
 class PageDialogHost : public virtual DialogHost, public virtual HandlerHost {
  public:
+  // The client's handlers that may answer in the standard dialog's place; null when there is none.
   virtual CefRefPtr<CefJSDialogHandler> JSDialogHandler() = 0;
   virtual CefRefPtr<CefDialogHandler> FileDialogHandler() = 0;
   virtual CefRefPtr<CefRequestHandler> RequestHandler() = 0;  // sign-in

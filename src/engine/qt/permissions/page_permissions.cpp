@@ -34,8 +34,8 @@ void AskTheClient(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QU
                   PageAnswer apply) {
   CefRefPtr<CefPermissionHandler> handler = host->PermissionHandler();
   CefRefPtr<CefPermissionPromptCallback> answer(new PromptAnswer(page, std::move(apply)));
-  if (!handler || !handler->OnShowPermissionPrompt(host->ClientBrowser(), NextPromptId(), FromQString(origin.toString()),
-                                                   permissions, answer))
+  if (!handler || !handler->OnShowPermissionPrompt(host->ClientBrowser(), NextPromptId(),
+                                                   FromQString(origin.toString()), permissions, answer))
     answer->Continue(CEF_PERMISSION_RESULT_DENY);
 }
 

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// The client's handlers that decide; without one the answer is no.
 class PermissionHost : public virtual HandlerHost {
  public:
+  // The client's handlers that decide; null when there is none, and the answer is no.
   virtual CefRefPtr<CefPermissionHandler> PermissionHandler() = 0;
   virtual CefRefPtr<CefGeolocationHandler> GeolocationHandler() = 0;
   virtual CefRefPtr<CefRequestHandler> RequestHandler() = 0;  // storage quota
