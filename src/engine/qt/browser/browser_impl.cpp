@@ -2,7 +2,13 @@
 
 #include <QApplication>
 
+#include "engine/cef_dialog_handler.h"
+#include "engine/cef_download_handler.h"
+#include "engine/cef_geolocation_handler.h"
+#include "engine/cef_jsdialog_handler.h"
 #include "engine/cef_life_span_handler.h"
+#include "engine/cef_permission_handler.h"
+#include "engine/cef_request_handler.h"
 #include "engine/cef_task.h"
 #include "engine/qt/dialogs/question_queue.h"
 #include "platform/qt/platform_window.h"
@@ -76,6 +82,17 @@ BrowserImpl::ModalScope::~ModalScope() {
 }
 
 QWidget* BrowserImpl::QuestionParent() { return IsClosed() ? nullptr : view_.data(); }
+
+CefRefPtr<CefJSDialogHandler> BrowserImpl::JSDialogHandler() { return HandlerOf(&CefClient::GetJSDialogHandler); }
+CefRefPtr<CefDialogHandler> BrowserImpl::FileDialogHandler() { return HandlerOf(&CefClient::GetDialogHandler); }
+CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() { return HandlerOf(&CefClient::GetRequestHandler); }
+CefRefPtr<CefPermissionHandler> BrowserImpl::PermissionHandler() {
+  return HandlerOf(&CefClient::GetPermissionHandler);
+}
+CefRefPtr<CefGeolocationHandler> BrowserImpl::GeolocationHandler() {
+  return HandlerOf(&CefClient::GetGeolocationHandler);
+}
+CefRefPtr<CefDownloadHandler> BrowserImpl::DownloadHandler() { return HandlerOf(&CefClient::GetDownloadHandler); }
 
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;

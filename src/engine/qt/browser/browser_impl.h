@@ -10,7 +10,9 @@
 
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
-#include "engine/qt/dialogs/dialog_host.h"
+#include "engine/qt/dialogs/page_dialog_host.h"
+#include "engine/qt/downloads/download_host.h"
+#include "engine/qt/permissions/permission_host.h"
 
 namespace engine {
 
@@ -18,7 +20,8 @@ class BrowserPage;
 class BrowserView;
 class PopupWindow;
 
-class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost {
+class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost,
+                    public DownloadHost, public PermissionHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -32,7 +35,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost 
   }
   BrowserPage* Page() const { return page_ ? pagePart_ : nullptr; }
   // The page as the engine's web page, for what any page does (load, run a script).
-  QWebEnginePage* WebPage() const { return page_; }
+  QWebEnginePage* WebPage() const override { return page_; }
   BrowserView* View() const { return view_ ? viewPart_ : nullptr; }
 
   // The page asked to close and its unload handling let it.
@@ -68,7 +71,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost 
     ++inputs_;
   }
   // Clicks and keys in this browser so far: what a page did since the last one, nobody asked for.
-  unsigned InputCount() const { return inputs_; }
+  unsigned InputCount() const override { return inputs_; }
 
   // While set, the main frame's URL reads this (an attempted navigation).
   void SetUrlOverride(std::optional<QUrl> url) { urlOverride_ = std::move(url); }
@@ -95,6 +98,15 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public DialogHost 
   bool HasClosed() override { return IsClosed(); }
   void DialogOpened() override { ++modalDepth_; }
   void DialogClosed() override { EndModal(); }
+
+  // HandlerHost, and the handlers of PageDialogHost, DownloadHost and PermissionHost
+  CefRefPtr<CefBrowser> ClientBrowser() override { return this; }
+  CefRefPtr<CefJSDialogHandler> JSDialogHandler() override;
+  CefRefPtr<CefDialogHandler> FileDialogHandler() override;
+  CefRefPtr<CefRequestHandler> RequestHandler() override;
+  CefRefPtr<CefPermissionHandler> PermissionHandler() override;
+  CefRefPtr<CefGeolocationHandler> GeolocationHandler() override;
+  CefRefPtr<CefDownloadHandler> DownloadHandler() override;
 
  private:
   void CloseTopLevelWindow();

@@ -12,6 +12,8 @@
 #include "engine/cef_request_handler.h"
 #include "engine/core/qt_strings.h"
 #include "engine/qt/browser/browser_view.h"
+#include "engine/qt/dialogs/js_dialogs.h"
+#include "engine/qt/dialogs/sign_in.h"
 #include "engine/qt/permissions/page_answers.h"
 #include "engine/qt/permissions/page_permissions.h"
 
@@ -50,10 +52,12 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> brow
     view->SetFullScreen(request.toggleOn());
   });
   connect(this, &QWebEnginePage::authenticationRequired, this,
-          [this](const QUrl& url, QAuthenticator* authenticator) { AnswerSignIn(url, authenticator, false, url.host()); });
+          [this](const QUrl& url, QAuthenticator* authenticator) {
+            AnswerSignIn(browser_, url, authenticator, false, url.host());
+          });
   connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
           [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
-            AnswerSignIn(url, authenticator, true, proxyHost);
+            AnswerSignIn(browser_, url, authenticator, true, proxyHost);
           });
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &BrowserPage::OnFeaturePermissionRequested);
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &BrowserPage::OnRenderProcessTerminated);
@@ -154,7 +158,18 @@ bool BrowserPage::event(QEvent* event) {
 
 QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                                      const QStringList& acceptedMimeTypes) {
-  return ChooseFiles(browser_.get(), chooserFolder_, mode, oldFiles, acceptedMimeTypes);
+  return ChooseFiles(browser_, chooserFolder_, mode, oldFiles, acceptedMimeTypes);
+}
+
+void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& msg) { PageAlert(browser_, origin, msg); }
+
+bool BrowserPage::javaScriptConfirm(const QUrl& origin, const QString& msg) {
+  return PageConfirm(browser_, origin, msg);
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
+                                   QString* result) {
+  return PagePrompt(browser_, origin, msg, defaultValue, result);
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,

@@ -9,13 +9,15 @@
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/browser/popup_guard.h"
 #include "engine/qt/dialogs/file_chooser.h"
+#include "engine/qt/downloads/download_host.h"
 
 namespace engine {
 
-class BrowserPage : public QWebEnginePage {
+class BrowserPage : public QWebEnginePage, public DownloadingPage {
  public:
   BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder);
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
+  CefRefPtr<DownloadHost> DownloadHostOf() const override { return browser_; }
   // The page of the window this page opened last, while it is open.
   BrowserPage* NewestPopup() const { return newestPopup_; }
   // While |holder| lives, the page outlives its browser's close: a print of it runs to its end.
@@ -41,7 +43,6 @@ class BrowserPage : public QWebEnginePage {
   void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
   void OnRenderProcessTerminated(RenderProcessTerminationStatus status, int exitCode);
   void ReportUnknownScheme(const QUrl& url);
-  void AnswerSignIn(const QUrl& url, QAuthenticator* authenticator, bool isProxy, const QString& host);
   // Asks the client whether the desktop may open |url|, and opens it if so.
   void OfferToDesktop(const QUrl& url);
 

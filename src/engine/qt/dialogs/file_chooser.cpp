@@ -6,8 +6,6 @@
 #include "engine/cef_dialog_handler.h"
 #include "engine/core/dialog_texts.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_impl.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/file_chooser.h"
@@ -41,17 +39,19 @@ void ChooserFolder::Chose(const QStringList& chosen, bool folder) {
   if (!chosen.isEmpty()) last_ = folder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
 }
 
-QStringList ChooseFiles(BrowserImpl* browser, ChooserFolder& folder, QWebEnginePage::FileSelectionMode mode,
-                        const QStringList& oldFiles, const QStringList& acceptedMimeTypes) {
-  BrowserImpl::ModalScope modal(browser);
-  if (CefRefPtr<CefDialogHandler> handler = browser->HandlerOf(&CefClient::GetDialogHandler)) {
+QStringList ChooseFiles(const CefRefPtr<PageDialogHost>& host, ChooserFolder& folder,
+                        QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles,
+                        const QStringList& acceptedMimeTypes) {
+  DialogScope scope(host);
+  if (CefRefPtr<CefDialogHandler> handler = host->FileDialogHandler()) {
     std::vector<CefString> accept;
     for (const QString& type : acceptedMimeTypes) accept.push_back(FromQString(type));
     const cef_file_dialog_mode_t cefMode = mode == QWebEnginePage::FileSelectOpenMultiple ? FILE_DIALOG_OPEN_MULTIPLE
                                                                            : FILE_DIALOG_OPEN;
     AwaitedReply<QStringList> awaited;
     CefRefPtr<FileChoice> choice(new FileChoice(awaited.Reply("the file chooser", {})));
-    const bool handled = handler->OnFileDialog(browser, cefMode, CefString(), CefString(), accept, choice.get());
+    const bool handled =
+        handler->OnFileDialog(host->ClientBrowser(), cefMode, CefString(), CefString(), accept, choice.get());
     choice = nullptr;  // a choice the handler did not keep settles now, as cancelled
     if (handled) return awaited.Wait();
   }
@@ -64,7 +64,7 @@ QStringList ChooseFiles(BrowserImpl* browser, ChooserFolder& folder, QWebEngineP
     dialog.setNameFilters(FileDialogFilters(acceptedMimeTypes, QLocale()));
   }
   if (!oldFiles.isEmpty()) dialog.selectFile(oldFiles.first());
-  if (ExecOver(dialog, browser->View()) != QDialog::Accepted) return {};
+  if (ExecOver(dialog, scope.Over()) != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   folder.Chose(chosen, mode == QWebEnginePage::FileSelectUploadFolder);
   return chosen;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWebEnginePage>
 
+#include "engine/qt/dialogs/page_dialog_host.h"
+
 namespace engine {
 
 // The folder last chosen in this run, else Documents: what the standard open dialog of the desktop the
@@ -19,11 +21,10 @@ class ChooserFolder {
   QString last_;
 };
 
-class BrowserImpl;
-
 // A page's file input asks for files: the browser's handler may answer, otherwise the standard chooser
 // runs over the browser's window. Returns nothing when cancelled.
-QStringList ChooseFiles(BrowserImpl* browser, ChooserFolder& folder, QWebEnginePage::FileSelectionMode mode,
-                        const QStringList& oldFiles, const QStringList& acceptedMimeTypes);
+QStringList ChooseFiles(const CefRefPtr<PageDialogHost>& host, ChooserFolder& folder,
+                        QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles,
+                        const QStringList& acceptedMimeTypes);
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Alerts, confirms and prompts: the handler may answer them, otherwise the standard ones run.
+#include "engine/qt/dialogs/js_dialogs.h"
+
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -6,8 +7,6 @@
 #include "engine/cef_jsdialog_handler.h"
 #include "engine/core/dialog_texts.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_page.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/dialogs/dialog_over.h"
 
@@ -31,16 +30,16 @@ class DialogAnswer : public CefJSDialogCallback {
 };
 
 // The handler's answer, once it has come; none when the standard dialog should run.
-std::optional<DialogReply> AskHandler(const CefRefPtr<BrowserImpl>& browser, const QUrl& origin,
+std::optional<DialogReply> AskHandler(const CefRefPtr<PageDialogHost>& host, const QUrl& origin,
                                       cef_jsdialog_type_t type, const QString& message, const QString& defaultText) {
-  CefRefPtr<CefJSDialogHandler> handler = browser->HandlerOf(&CefClient::GetJSDialogHandler);
+  CefRefPtr<CefJSDialogHandler> handler = host->JSDialogHandler();
   if (!handler) return std::nullopt;
   AwaitedReply<DialogReply> awaited;
   bool suppress = false;
   bool handled = false;
   {
     CefRefPtr<DialogAnswer> answer(new DialogAnswer(awaited.Reply("the page's dialog", DialogReply{})));
-    handled = handler->OnJSDialog(browser.get(), FromQString(origin.toString()), CefString(), type,
+    handled = handler->OnJSDialog(host->ClientBrowser(), FromQString(origin.toString()), CefString(), type,
                                   FromQString(message), FromQString(defaultText), answer, suppress);
     if (suppress) answer->Continue(false, CefString());
   }
@@ -50,32 +49,32 @@ std::optional<DialogReply> AskHandler(const CefRefPtr<BrowserImpl>& browser, con
 
 // The standard page dialogs, as the toolkit draws them, but no child of the page's window. The page's
 // text is shown as written: plain, every line kept.
-bool StandardMessage(BrowserImpl* browser, const QUrl& origin, const QString& text, bool withCancel) {
+bool StandardMessage(const DialogScope& scope, const QUrl& origin, const QString& text, bool withCancel) {
   QMessageBox box(QMessageBox::Information, PageDialogTitle(origin, QLocale()), QString(),
                   withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
-  return ExecOver(box, browser->View()) == QMessageBox::Ok;
+  return ExecOver(box, scope.Over()) == QMessageBox::Ok;
 }
 
 }  // namespace
 
-void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& msg) {
-  BrowserImpl::ModalScope modal(browser_.get());
-  if (AskHandler(browser_, origin, JSDIALOGTYPE_ALERT, msg, QString())) return;
-  StandardMessage(browser_.get(), origin, msg, false);
+void PageAlert(const CefRefPtr<PageDialogHost>& host, const QUrl& origin, const QString& msg) {
+  DialogScope scope(host);
+  if (AskHandler(host, origin, JSDIALOGTYPE_ALERT, msg, QString())) return;
+  StandardMessage(scope, origin, msg, false);
 }
 
-bool BrowserPage::javaScriptConfirm(const QUrl& origin, const QString& msg) {
-  BrowserImpl::ModalScope modal(browser_.get());
-  if (const auto reply = AskHandler(browser_, origin, JSDIALOGTYPE_CONFIRM, msg, QString())) return reply->accepted;
-  return StandardMessage(browser_.get(), origin, msg, true);
+bool PageConfirm(const CefRefPtr<PageDialogHost>& host, const QUrl& origin, const QString& msg) {
+  DialogScope scope(host);
+  if (const auto reply = AskHandler(host, origin, JSDIALOGTYPE_CONFIRM, msg, QString())) return reply->accepted;
+  return StandardMessage(scope, origin, msg, true);
 }
 
-bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
-                                   QString* result) {
-  BrowserImpl::ModalScope modal(browser_.get());
-  if (const auto reply = AskHandler(browser_, origin, JSDIALOGTYPE_PROMPT, msg, defaultValue)) {
+bool PagePrompt(const CefRefPtr<PageDialogHost>& host, const QUrl& origin, const QString& msg,
+                const QString& defaultValue, QString* result) {
+  DialogScope scope(host);
+  if (const auto reply = AskHandler(host, origin, JSDIALOGTYPE_PROMPT, msg, defaultValue)) {
     if (reply->accepted && result) *result = reply->input;
     return reply->accepted;
   }
@@ -84,7 +83,7 @@ bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& msg, const
   dialog.setLabelText(msg);
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(defaultValue);
-  const bool accepted = ExecOver(dialog, browser_->View()) == QDialog::Accepted;
+  const bool accepted = ExecOver(dialog, scope.Over()) == QDialog::Accepted;
   if (accepted && result) *result = dialog.textValue();
   return accepted;
 }

@@ -1,10 +1,9 @@
-// HTTP sign-in challenges: the client may give credentials; otherwise the
-// challenge is cancelled once and the server's own answer is shown.
+#include "engine/qt/dialogs/sign_in.h"
+
 #include <QAuthenticator>
 
 #include "engine/cef_request_handler.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_page.h"
 #include "engine/qt/callbacks/once_reply.h"
 
 namespace engine {
@@ -28,15 +27,17 @@ class Credentials : public CefAuthCallback {
 
 }  // namespace
 
-void BrowserPage::AnswerSignIn(const QUrl& url, QAuthenticator* authenticator, bool isProxy, const QString& host) {
-  CefRefPtr<CefRequestHandler> handler = browser_->HandlerOf(&CefClient::GetRequestHandler);
+void AnswerSignIn(const CefRefPtr<PageDialogHost>& host, const QUrl& url, QAuthenticator* authenticator,
+                  bool isProxy, const QString& server) {
+  CefRefPtr<CefRequestHandler> handler = host->RequestHandler();
   if (handler) {
-    BrowserImpl::ModalScope modal(browser_.get());
+    DialogScope scope(host);
+    CefRefPtr<CefBrowser> browser = host->ClientBrowser();
     AwaitedReply<Login> awaited;
     CefRefPtr<Credentials> credentials(new Credentials(awaited.Reply("the sign-in question", std::nullopt)));
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-    const bool handled = handler->GetAuthCredentials(browser_.get(), browser_->GetMainFrame(), isProxy,
-                                                     FromQString(host), port, FromQString(authenticator->realm()),
+    const bool handled = handler->GetAuthCredentials(browser, browser->GetMainFrame(), isProxy,
+                                                     FromQString(server), port, FromQString(authenticator->realm()),
                                                      CefString(), credentials.get());
     credentials = nullptr;  // credentials the handler did not keep settle now, as cancelled
     if (handled) {

@@ -12,11 +12,11 @@
 #include "engine/cef_download_handler.h"
 #include "engine/core/dialog_texts.h"
 #include "engine/core/suggested_name.h"
-#include "engine/qt/browser/browser_page.h"
-#include "engine/qt/browser/main_frame.h"
+#include "engine/core/qt_strings.h"
 #include "engine/qt/dialogs/save_dialog.h"
 #include "engine/qt/dialogs/download_question.h"
 #include "engine/qt/dialogs/notice.h"
+#include "engine/qt/downloads/download_host.h"
 #include "engine/qt/downloads/download_limiter.h"
 #include "engine/qt/downloads/partial_download.h"
 
@@ -93,12 +93,12 @@ class DownloadJob : public QObject {
   Q_OBJECT  // watched through QPointer by the callbacks that outlive it
 
  public:
-  DownloadJob(QWebEngineDownloadRequest* request, CefRefPtr<BrowserImpl> browser, CefRefPtr<CefDownloadHandler> handler,
+  DownloadJob(QWebEngineDownloadRequest* request, CefRefPtr<DownloadHost> host, CefRefPtr<CefDownloadHandler> handler,
               PartialDownloads& queue)
       : QObject(request),
         queue_(queue),
         request_(request),
-        browser_(std::move(browser)),
+        host_(std::move(host)),
         handler_(std::move(handler)),
         record_(std::make_shared<DownloadRecord>()),
         item_(new DownloadItem(record_)),
@@ -132,12 +132,12 @@ class DownloadJob : public QObject {
   void Decide(QString target, bool showDialog) {
     if (target.isEmpty()) target = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
     // Pages keep running while the person chooses: the file comes in meanwhile.
-    if (showDialog && (ticket_ = queue_.SaveAfterAsking(request_, browser_, target, Outcome()))) {
+    if (showDialog && (ticket_ = queue_.SaveAfterAsking(request_, host_, target, Outcome()))) {
       record_->Become(Stage::ReceivingToAsk);
       NoteWhereWritten();
       return Follow();
     }
-    if (showDialog) target = AskSavePath(target, browser_);
+    if (showDialog) target = AskSavePath(target, host_);
     if (!request_) return;
     if (target.isEmpty()) {
       request_->cancel();
@@ -204,7 +204,7 @@ class DownloadJob : public QObject {
     if (record_->stage == Stage::Placing) return Tell();  // only the save says how placing ends
     if (record_->stage != Stage::ReceivingToAsk) {
       if (record_->Become(how) && !failure.isEmpty())
-        TellOver(browser_, DownloadFailedText(record_->suggested, failure, QString(), QLocale()));
+        TellOver(host_, DownloadFailedText(record_->suggested, failure, QString(), QLocale()));
       return Tell();
     }
     // The save's own end tells the person of a failure, once the file's fate is known; a save already
@@ -217,7 +217,7 @@ class DownloadJob : public QObject {
 
   // The client hears where the download is; once it has ended, it is given back.
   void Tell() {
-    handler_->OnDownloadUpdated(browser_.get(), item_, callback_);
+    handler_->OnDownloadUpdated(host_->ClientBrowser(), item_, callback_);
     if (HasEnded(record_->stage)) Settle();
   }
 
@@ -234,7 +234,7 @@ class DownloadJob : public QObject {
   std::vector<QPointer<QWebEngineDownloadRequest>> superseded_;
   QString directory_, fileName_;  // where the engine writes the download
   std::shared_ptr<SaveTicket> ticket_;  // the save that waits for the end, while receiving to ask
-  CefRefPtr<BrowserImpl> browser_;
+  CefRefPtr<DownloadHost> host_;
   CefRefPtr<CefDownloadHandler> handler_;
   std::shared_ptr<DownloadRecord> record_;
   CefRefPtr<CefDownloadItem> item_;
@@ -264,21 +264,21 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
 // What the rule for downloads nobody asked for knows of the browser.
 class BrowserDownloads : public DownloadLimiter::Source {
  public:
-  explicit BrowserDownloads(CefRefPtr<BrowserImpl> browser) : browser_(std::move(browser)) {}
-  QObject* Page() const override { return browser_->WebPage(); }
-  QUrl PageUrl() const override { return browser_->WebPage() ? browser_->WebPage()->url() : QUrl(); }
-  unsigned InputCount() const override { return browser_->InputCount(); }
+  explicit BrowserDownloads(CefRefPtr<DownloadHost> host) : host_(std::move(host)) {}
+  QObject* Page() const override { return host_->WebPage(); }
+  QUrl PageUrl() const override { return host_->WebPage() ? host_->WebPage()->url() : QUrl(); }
+  unsigned InputCount() const override { return host_->InputCount(); }
   void AskLeave(const QUrl& origin, std::function<void(bool)> answer) override {
-    AskMultipleDownloadsInTurn(browser_, origin, std::move(answer));
+    AskMultipleDownloadsInTurn(host_, origin, std::move(answer));
   }
   std::function<void(const QUrl&)> Refetcher() const override {
-    return [page = QPointer<QWebEnginePage>(browser_->WebPage())](const QUrl& url) {
+    return [page = QPointer<QWebEnginePage>(host_->WebPage())](const QUrl& url) {
       if (page) page->download(url);
     };
   }
 
  private:
-  CefRefPtr<BrowserImpl> browser_;
+  CefRefPtr<DownloadHost> host_;
 };
 
 using Jobs = std::map<quint32, QPointer<DownloadJob>>;
@@ -288,21 +288,21 @@ void OnDownloadRequested(QWebEngineDownloadRequest* request, Jobs& jobs, Downloa
   for (auto it = jobs.begin(); it != jobs.end();) it = it->second ? std::next(it) : jobs.erase(it);
   // A download the engine resumes after its connection broke: the same download, nobody asked again.
   if (auto known = jobs.find(request->id()); known != jobs.end()) return known->second->Resume(request);
-  auto* page = dynamic_cast<BrowserPage*>(request->page());
-  CefRefPtr<BrowserImpl> browser = page ? page->Browser() : nullptr;
-  CefRefPtr<CefDownloadHandler> handler = browser ? browser->HandlerOf(&CefClient::GetDownloadHandler) : nullptr;
+  auto* page = dynamic_cast<DownloadingPage*>(request->page());
+  CefRefPtr<DownloadHost> host = page ? page->DownloadHostOf() : nullptr;
+  CefRefPtr<CefDownloadHandler> handler = host ? host->DownloadHandler() : nullptr;
   // Refused, or held until the person answers, before anyone hears of it, as Chromium holds downloads a
   // page was given no leave for. Stopped inside this call, the engine keeps nothing of it meanwhile.
-  BrowserDownloads source(browser);
+  BrowserDownloads source(host);
   if (!handler || limiter.Consider(source, request->url()) != DownloadLimiter::Verdict::Go) {
     request->cancel();
     request->deleteLater();
     return;
   }
-  auto* job = new DownloadJob(request, browser, handler, queue);
+  auto* job = new DownloadJob(request, host, handler, queue);
   jobs[request->id()] = job;
   CefRefPtr<BeforeDownloadCallback> callback(new BeforeDownloadCallback(job));
-  handler->OnBeforeDownload(browser.get(), job->Item(), FromQString(job->Suggested()), callback.get());
+  handler->OnBeforeDownload(host->ClientBrowser(), job->Item(), FromQString(job->Suggested()), callback.get());
   // Not answered inside the call: cancelled, as the handler's contract says.
   if (!callback->Answered()) {
     request->cancel();

@@ -2,7 +2,7 @@
 
 #include "engine/cef_geolocation_handler.h"
 #include "engine/cef_request_handler.h"
-#include "engine/qt/browser/main_frame.h"
+#include "engine/core/qt_strings.h"
 
 namespace engine {
 
@@ -56,18 +56,18 @@ PageAnswer FeatureAnswer(const QUrl& origin, QWebEnginePage::Feature feature) {
   };
 }
 
-void AnswerQuotaRequest(CefRefPtr<BrowserImpl> browser, QWebEngineQuotaRequest request) {
-  CefRefPtr<CefRequestHandler> handler = browser->HandlerOf(&CefClient::GetRequestHandler);
+void AnswerQuotaRequest(CefRefPtr<PermissionHost> host, QWebEngineQuotaRequest request) {
+  CefRefPtr<CefRequestHandler> handler = host->RequestHandler();
   const CefString origin = FromQString(request.origin().toString());
   const int64_t size = request.requestedSize();
   CefRefPtr<CefQuotaCallback> callback(new QuotaCallback(std::move(request)));
-  if (!handler || !handler->OnQuotaRequest(browser.get(), origin, size, callback)) callback->Cancel();
+  if (!handler || !handler->OnQuotaRequest(host->ClientBrowser(), origin, size, callback)) callback->Cancel();
 }
 
-void AnswerGeolocationRequest(CefRefPtr<BrowserImpl> browser, QWebEnginePage* page, const QUrl& origin) {
-  CefRefPtr<CefGeolocationHandler> handler = browser->HandlerOf(&CefClient::GetGeolocationHandler);
+void AnswerGeolocationRequest(CefRefPtr<PermissionHost> host, QWebEnginePage* page, const QUrl& origin) {
+  CefRefPtr<CefGeolocationHandler> handler = host->GeolocationHandler();
   CefRefPtr<CefGeolocationCallback> callback(new GeolocationCallback(page, origin));
-  if (!handler || !handler->OnRequestGeolocationPermission(browser.get(), FromQString(origin.toString()),
+  if (!handler || !handler->OnRequestGeolocationPermission(host->ClientBrowser(), FromQString(origin.toString()),
                                                            NextGeolocationRequestId(), callback))
     callback->Continue(false);
 }

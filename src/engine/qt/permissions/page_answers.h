@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/qt/browser/browser_impl.h"
+#include "engine/qt/permissions/permission_host.h"
 #include "engine/qt/callbacks/once_reply.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ std::unique_ptr<OnceReply<bool>> PageReply(const char* what, QWebEnginePage* pag
 // Grants or refuses |feature| to |origin| on the page the answer is for.
 PageAnswer FeatureAnswer(const QUrl& origin, QWebEnginePage::Feature feature);
 
-void AnswerQuotaRequest(CefRefPtr<BrowserImpl> browser, QWebEngineQuotaRequest request);
-void AnswerGeolocationRequest(CefRefPtr<BrowserImpl> browser, QWebEnginePage* page, const QUrl& origin);
+void AnswerQuotaRequest(CefRefPtr<PermissionHost> host, QWebEngineQuotaRequest request);
+void AnswerGeolocationRequest(CefRefPtr<PermissionHost> host, QWebEnginePage* page, const QUrl& origin);
 
 }  // namespace engine

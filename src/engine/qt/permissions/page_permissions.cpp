@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 using Feature = QWebEnginePage::Feature;
-using Decide = void (*)(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature feature);
+using Decide = void (*)(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QUrl& origin, Feature feature);
 
 // The client's answer to one request, applied when it comes.
 class PromptAnswer : public CefPermissionPromptCallback {
@@ -30,21 +30,21 @@ uint64_t NextPromptId() {
 }
 
 // Asks the client's permission handler; without one, or when it leaves the question, the answer is no.
-void AskTheClient(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, uint32_t permissions,
+void AskTheClient(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QUrl& origin, uint32_t permissions,
                   PageAnswer apply) {
-  CefRefPtr<CefPermissionHandler> handler = browser->HandlerOf(&CefClient::GetPermissionHandler);
+  CefRefPtr<CefPermissionHandler> handler = host->PermissionHandler();
   CefRefPtr<CefPermissionPromptCallback> answer(new PromptAnswer(page, std::move(apply)));
-  if (!handler || !handler->OnShowPermissionPrompt(browser.get(), NextPromptId(), FromQString(origin.toString()),
-                                                   permissions, answer))
+  if (!handler || !handler->OnShowPermissionPrompt(host->ClientBrowser(), NextPromptId(),
+                                                   FromQString(origin.toString()), permissions, answer))
     answer->Continue(CEF_PERMISSION_RESULT_DENY);
 }
 
-void Geolocation(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature) {
-  AnswerGeolocationRequest(browser, page, origin);
+void Geolocation(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QUrl& origin, Feature) {
+  AnswerGeolocationRequest(host, page, origin);
 }
 
-void Notifications(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature feature) {
-  AskTheClient(page, browser, origin, CEF_PERMISSION_TYPE_NOTIFICATIONS, FeatureAnswer(origin, feature));
+void Notifications(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QUrl& origin, Feature feature) {
+  AskTheClient(page, host, origin, CEF_PERMISSION_TYPE_NOTIFICATIONS, FeatureAnswer(origin, feature));
 }
 
 const struct {
@@ -57,16 +57,16 @@ const struct {
 
 }  // namespace
 
-void AnswerFeatureRequest(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& origin, Feature feature) {
+void AnswerFeatureRequest(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QUrl& origin, Feature feature) {
   for (const auto& row : kTable) {
-    if (row.feature == feature) return row.decide(page, browser, origin, feature);
+    if (row.feature == feature) return row.decide(page, host, origin, feature);
   }
   // Camera, microphone, screen capture, pointer lock and the rest: never handed to pages.
   page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
 }
 
-void DecideAutoplay(QWebEnginePage* page, CefRefPtr<BrowserImpl> browser, const QUrl& url) {
-  AskTheClient(page, browser, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+void DecideAutoplay(QWebEnginePage* page, CefRefPtr<PermissionHost> host, const QUrl& url) {
+  AskTheClient(page, host, url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
                CEF_PERMISSION_TYPE_AUTOPLAY, [](QWebEnginePage* asking, bool allowed) {
                  asking->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !allowed);
                });
