@@ -85,8 +85,11 @@ TEST(HostileLive, ManyDownloadsAtOnceAskOneAtATimeAndLeaveNothingBehind) {
     for (const auto& seen : watcher.SeenDialogs()) kinds << seen.kind;
     return kinds.join(' ').toStdString() + "; downloads heard: " + Requests().filter("/downloads/").join(' ').toStdString();
   }();
-  for (const auto& seen : watcher.SeenDialogs())
-    if (seen.kind == "file") EXPECT_EQ(seen.text, Documents() + "/月度报表.xlsx");
+  for (const auto& seen : watcher.SeenDialogs()) {
+    if (seen.kind == "file") {
+      EXPECT_EQ(seen.text, Documents() + "/月度报表.xlsx");
+    }
+  }
   EXPECT_EQ(mostAtOnce, 1);
   EXPECT_EQ(Js(main, "1").toInt(), 1);
   // The last cancelled one's hidden folder goes once the engine has stopped it.
