@@ -29,6 +29,8 @@ namespace {
 constexpr int kSettleTries = 200;
 constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
+// How long the preview's pages after the first are drawn before the dialog opens.
+constexpr int kPreviewDrawMs = 250;
 constexpr int kWaitForEarlierMs = 30000;
 
 // Counts the copy's frames on their way, each until its load: a written document is complete before its
@@ -183,8 +185,12 @@ void PrintJob::Render(QWebEnginePage* page, const QPageLayout& layout, const QPa
 }
 
 void PrintJob::Look() {
-  // Parsed and drawn on a thread of its own: a document of hundreds of pages takes seconds.
-  errands_.Run<PdfLook>([pdf = document_] { return LookAt(pdf, PrintDialog::kPreviewPages, PrintDialog::PreviewBox()); },
+  // Parsed and drawn on a thread of its own: a document of hundreds of pages takes seconds. The dialog waits
+  // for its preview, so pages as dense as a long list's (some 60 ms each) are drawn only for a moment:
+  // the first few show, and a label or a sheet still shows all it has.
+  errands_.Run<PdfLook>([pdf = document_] {
+                          return LookAt(pdf, PrintDialog::kPreviewPages, PrintDialog::PreviewBox(), kPreviewDrawMs);
+                        },
                         [this](PdfLook look) {
                           look_ = std::move(look);
                           Ask();
