@@ -42,6 +42,10 @@ Array.prototype.forEach.call(document.querySelectorAll('iframe[srcdoc]'), functi
   frame.addEventListener('load', function () { --window.framesLoading; }, {once: true});
 });)js";
 
+// The copy is laid out for its paper only: while it is seen (as its document is made) the engine would lay a
+// long list out for a screen nobody looks at too, which takes as long again as a good part of its print.
+constexpr char kForPaperOnly[] = "<style>@media screen { html { display: none !important; } }</style>";
+
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
   const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -135,7 +139,8 @@ void PrintJob::LoadSnapshot() {
     disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
     // Written from the job's own script world: the document may be larger than a loaded address can be.
     page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();%2")
-                            .arg(ScriptLiteral(snapshot_.html), QLatin1String(kCountFramesLoading)),
+                            .arg(ScriptLiteral(snapshot_.html + QLatin1String(kForPaperOnly)),
+                                 QLatin1String(kCountFramesLoading)),
                         QWebEngineScript::ApplicationWorld,
                         [this](const QVariant&) { WhenSnapshotSettled(kSettleTries); });
   });
@@ -167,8 +172,7 @@ void PrintJob::Render(QWebEnginePage* page, const QPageLayout& layout, const QPa
   // survive a page deleted under its own print.
   if (auto* browserPage = dynamic_cast<BrowserPage*>(page)) browserPage->HoldFor(this);
   // The copy is seen while its document is made: the renderer of a page nobody sees runs at a lowered
-  // priority, and on a busy machine a long list then takes several times as long as in Chromium. Only
-  // then: a page that is seen is laid out and drawn for the screen too, which nobody looks at.
+  // priority, and on a busy machine a long list then takes several times as long as in Chromium.
   const bool copy = page == snapshotPage_.get();
   if (copy) page->setVisible(true);
   // The engine's own document keeps the text and drawing; a page's @page size wins over the layout's paper.
