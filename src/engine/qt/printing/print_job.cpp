@@ -42,8 +42,8 @@ Array.prototype.forEach.call(document.querySelectorAll('iframe[srcdoc]'), functi
   frame.addEventListener('load', function () { --window.framesLoading; }, {once: true});
 });)js";
 
-// The copy is laid out for its paper only: while it is seen (as its document is made) the engine would lay a
-// long list out for a screen nobody looks at too, which takes as long again as a good part of its print.
+// The copy is laid out for its paper only: printing lays a page out for the screen too, and a long list's
+// layout for a screen nobody looks at took about half the time of its print.
 constexpr char kForPaperOnly[] = "<style>@media screen { html { display: none !important; } }</style>";
 
 // The document as a script literal: JSON's string escapes are the script's own.
