@@ -20,8 +20,8 @@ Print: an 800-order list (about 20 pages) printed to a PDF file: print() -> the 
 the file complete, and its size; beside Chromium's headless --print-to-pdf of the same page when installed.
 Queue: the same list to a CUPS-PDF queue of the bench's own: the answer -> the queue's PDF complete, spool and
 output sizes; beside Chromium --kiosk-printing when installed.
-Sizes (--only sizes): order lists of 800 to 80,000 orders printed while the page beats: time to the dialog, and
-how long the beat stops.
+Sizes (--only sizes [--sizes 12000]): order lists of 800 to 80,000 orders printed from a frame while another window
+polls every second: print() -> the dialog and the poll's longest gap; beside Chromium's headless --print-to-pdf.
 """
 import argparse
 import os
@@ -571,48 +571,90 @@ def print_queue(runs):
         shutil.rmtree(service_dir, ignore_errors=True)
 
 
-def print_sizes():
-    """Order lists of growing length printed from a frame while the page beats every 250 ms: the longest the
-    beat stopped from each print() to 15 s after its answer, and whether the print went ahead."""
-    client = Merchpane("print-sizes.html")
+def chromium_print_to_pdf(n):
+    """Chromium's headless --print-to-pdf of the n-order list: seconds from its start to the file, and pages."""
+    chromium = shutil.which("chromium")
+    if not chromium:
+        return None
+    server = Server()
     try:
-        done = 0
-        while True:
-            t, line = client.server.wait(lambda l: l.startswith(("GET /ping?print=", "GET /ping?sizes=done")), 900,
-                                         start=done)
-            done = next(i for i, (ts, text) in enumerate(client.server.lines) if ts == t and text == line) + 1
-            if "sizes=done" in line:
-                break
-            if "-called" not in line:
-                continue
-            size = line.split("print=")[1].split("-")[0]
-            chars = line.split("chars=")[1] if "chars=" in line else "?"
+        with tempfile.TemporaryDirectory() as scratch:
+            pdf = os.path.join(scratch, "list.pdf")
+            t0 = time.monotonic()
+            subprocess.run([chromium, "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run",
+                            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                            f"--user-data-dir={scratch}/chromium", f"--print-to-pdf={pdf}",
+                            f"http://127.0.0.1:{PORT}/demo/order-list.html?n={n}"],
+                           env=environment(scratch), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=900)
+            return time.monotonic() - t0, pdf_complete(pdf) or 0
+    finally:
+        server.stop()
+
+
+def print_sizes(sizes, runs):
+    """Order lists of the given lengths printed from a frame of the merchant's page while another window of the
+    site polls once a second: print() -> the dialog, the pages written, and the poll's longest gap from print()
+    to the file written; beside Chromium's headless --print-to-pdf of the same list (its time includes its
+    start and the list's load)."""
+    rows = {n: {"dialog": [], "pages": [], "gap": [], "polls": [], "chromium": [], "chromium pages": []}
+            for n in sizes}
+    for _ in range(runs):
+        client = Merchpane("print-sizes.html?sizes=" + ",".join(str(n) for n in sizes))
+        try:
+            client.server.wait(lambda l: l == "GET /ping?poll=2", 120)
+
+            def main_window():
+                return next((w[0] for w in windows_of(client.process.pid) if not w[2] and w[1] != "新订单提醒"),
+                            None)
 
             def dialog():
                 return next(((w[0], w[1]) for w in windows_of(client.process.pid) if w[2]), None)
-            box, title = wait_for(dialog, 300, "the print dialog or the message")
-            t_dialog = time.monotonic()
-            pdf = os.path.join(client.scratch, "Documents", "订单列表.pdf")  # the dialog's own proposal
-            if os.path.exists(pdf):
-                os.remove(pdf)  # else the dialog asks whether to replace it
-            x("xdotool", "windowactivate", "--sync", box)
-            press_return(box)
-            # The print dialog, or the message that the sheet could not be printed.
-            shown = "printed" if title in ("Print", "打印") else "refused"
-            t_answered, _ = client.server.wait(lambda l: l == f"GET /ping?print={size}-answered", 900, start=done)
-            # A click in the page, as the merchant's next print would have: a page printing on its own again
-            # and again gets two dialogs.
-            x("xdotool", "mousemove", "--window", client.main_window(), "1000", "600", "click", "1")
-            written = wait_for(lambda: pdf_complete(pdf), 900, "the printed file") if shown == "printed" else 0
-            time.sleep(max(0.0, t_answered + 14 - time.monotonic()))
-            beats = [ts for ts, text in client.server.lines if text.startswith("GET /ping?beat=") and
-                     t - 1 <= ts <= t_answered + 14]
-            gap = max((b - a for a, b in zip(beats, beats[1:])), default=0)
-            print(f"  {size:>6s} orders, {chars:>9s} characters: {shown:8s} {written or 0:5d} pages, "
-                  f"print() -> dialog {(t_dialog - t) * 1000:7.0f} ms, longest beat gap {gap * 1000:7.0f} ms",
-                  flush=True)
-    finally:
-        client.stop()
+            for n in sizes:
+                start = len(client.server.lines)
+                # A click in the page starts the next list, as the merchant's click would; the poll's window
+                # goes behind it first.
+                page = wait_for(main_window, 60, "the page's window")
+                x("xdotool", "windowactivate", "--sync", page)
+                x("xdotool", "mousemove", "--window", page, "900", "500", "click", "1")
+                t, _ = client.server.wait(lambda l: l.startswith(f"GET /ping?print={n}-called"), 300, start=start)
+                box, title = wait_for(dialog, 900, "the print dialog or the message")
+                t_dialog = time.monotonic()
+                # The dialog's own proposal: the documents folder, or home where there is none.
+                pdfs = [os.path.join(client.scratch, folder, "订单列表.pdf") for folder in ("Documents", "")]
+                for pdf in pdfs:
+                    if os.path.exists(pdf):
+                        os.remove(pdf)  # else the dialog asks whether to replace it
+                x("xdotool", "windowactivate", "--sync", box)
+                press_return(box)
+                printed = title in ("Print", "打印")
+                written = wait_for(lambda: next(filter(None, map(pdf_complete, pdfs)), None), 900,
+                                   "the printed file") if printed else 0
+                t_written = time.monotonic()
+                wait_for(lambda: not dialog(), 60, "the dialog to close")
+                time.sleep(3)  # the poll after the print, for the gap that ends with it
+                polls = [ts for ts, text in client.server.lines if text.startswith("GET /ping?poll=")]
+                inside = [t] + [ts for ts in polls if t < ts < t_written] + \
+                    [next((ts for ts in polls if ts >= t_written), time.monotonic())]
+                row = rows[n]
+                row["dialog"].append(t_dialog - t)
+                row["pages"].append(written or 0)
+                row["gap"].append(max(b - a for a, b in zip(inside, inside[1:])))
+                row["polls"].append(len(inside) - 2)
+        finally:
+            client.stop()
+        for n in sizes:
+            made = chromium_print_to_pdf(n)
+            if made:
+                rows[n]["chromium"].append(made[0])
+                rows[n]["chromium pages"].append(made[1])
+    print(f"sizes: order lists printed from a frame while another window polls every second, median of {runs}")
+    for n, row in rows.items():
+        chromium = (f"   Chromium --print-to-pdf {statistics.median(row['chromium']):6.1f} s "
+                    f"({statistics.median(row['chromium pages']):.0f} pages)" if row["chromium"] else "")
+        print(f"  {n:6d} orders: print() -> dialog {statistics.median(row['dialog']):6.1f} s, "
+              f"{statistics.median(row['pages']):4.0f} pages written, {statistics.median(row['polls']):4.0f} polls, "
+              f"longest poll gap {statistics.median(row['gap']):5.2f} s{chromium}", flush=True)
 
 
 def ensure_window_manager():
@@ -640,13 +682,14 @@ def main():
     parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll, sizes, "
                                        "queue")
     parser.add_argument("--minutes", type=int, default=7, help="how long the poll row stays minimised")
+    parser.add_argument("--sizes", default="800,4000,12000,20000,80000", help="the sizes row's lists, in orders")
     args = parser.parse_args()
     wm = ensure_window_manager()
     if args.only:
         rows = {"startup": lambda: startup(args.runs), "close": lambda: close_to_exit(args.runs),
                 "popup": lambda: popup_open(args.runs), "day": long_day, "work": lambda: page_work(args.runs),
                 "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs),
-                "poll": lambda: minimised_polls(args.minutes), "sizes": print_sizes,
+                "poll": lambda: minimised_polls(args.minutes), "sizes": lambda: print_sizes([int(n) for n in args.sizes.split(",")], args.runs),
                 "queue": lambda: print_queue(args.runs)}
         try:
             rows[args.only]()

@@ -140,7 +140,12 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
     return Reply(responder, Status::SeeOther, html, QByteArray(), {{"Location", next}});
   }
 
-  if (path == "/member/login.jhtml") return Reply(responder, Status::Ok, html, PageFile(loginPage_));
+  if (path == "/member/login.jhtml") {
+    // A start page given with a query of its own (the benchmark's lengths) is shown at its own address.
+    if (loginPage_.contains(QLatin1Char('?')))
+      return Reply(responder, Status::SeeOther, html, QByteArray(), {{"Location", ("/demo/" + loginPage_).toUtf8()}});
+    return Reply(responder, Status::Ok, html, PageFile(loginPage_));
+  }
   if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));
   if (path == "/demo/style.css") return Reply(responder, Status::Ok, "text/css; charset=utf-8", PageFile("style.css"));
   // A rule only its own stylesheet gives, fetched anew each time: a printed copy shows its mark once the

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need, if any is missing.
+# Installs the Debian packages the build, the demo and the tests need, if any is missing; with --bench,
+# also what the benchmark compares against.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   cups printer-driver-cups-pdf zbar-tools util-linux node-qrcode-generator
 )
+# The benchmark's comparison: Chromium's own print-to-PDF and queue printing beside the program's.
+[ "${1:-}" = "--bench" ] && packages+=(chromium)
 
 missing=()
 for p in "${packages[@]}"; do

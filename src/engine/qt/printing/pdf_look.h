@@ -15,7 +15,8 @@ struct PdfLook {
   std::vector<QImage> pages;   // the first pages as they will print, each whole within the preview's box
 };
 
-// Reads |pdf| and draws up to |pages| of its first pages within |box|; safe on any thread.
-PdfLook LookAt(const QByteArray& pdf, int pages, const QSize& box);
+// Reads |pdf| and draws up to |pages| of its first pages within |box|, the first always and the others while
+// |drawMs| has not passed (-1: no limit); safe on any thread.
+PdfLook LookAt(const QByteArray& pdf, int pages, const QSize& box, int drawMs = -1);
 
 }  // namespace engine

@@ -30,7 +30,13 @@ namespace {
 constexpr int kSettleTries = 200;
 constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
+// How long the preview's pages after the first are drawn before the dialog opens.
+constexpr int kPreviewDrawMs = 250;
 constexpr int kWaitForEarlierMs = 30000;
+
+// The copy is laid out for its paper only: printing lays a page out for the screen too, and a long list's
+// layout for a screen nobody looks at took about half the time of its print.
+constexpr char kForPaperOnly[] = "<style>@media screen { html { display: none !important; } }</style>";
 
 // The document as a script literal: JSON's string escapes are the script's own.
 QString ScriptLiteral(const QString& text) {
@@ -96,7 +102,7 @@ PrintJob* PrintJob::PrintLive(Start start, QPointer<QWebEngineView> view) {
   QTimer::singleShot(0, job, [job] {
     if (!job->liveView_) return job->Finish();
     job->title_ = job->liveView_->page()->title();
-    job->Render(job->liveView_, job->layout_, {}, &PrintJob::Look);
+    job->Render(job->liveView_->page(), job->layout_, {}, &PrintJob::Look);
   });
   return job;
 }
@@ -118,15 +124,15 @@ void PrintJob::PrintPdf(Start start, QByteArray pdf, QString title) {
 }
 
 void PrintJob::LoadSnapshot() {
-  snapshotView_ = std::make_unique<QWebEngineView>();
-  auto* page = new SnapshotPage(profile_, snapshotView_.get());
-  snapshotView_->setPage(page);
+  // A page without a view: it is told it is seen only while its document is made (see Render).
+  snapshotPage_ = std::make_unique<SnapshotPage>(profile_, nullptr);
+  QWebEnginePage* page = snapshotPage_.get();
   connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
     disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
     // Written from the job's own script world: the document may be larger than a loaded address can be.
     static const QString settle = PrintScriptResource(QStringLiteral("copy_settle.js"));
     page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();%2")
-                            .arg(ScriptLiteral(snapshot_.html), settle),
+                            .arg(ScriptLiteral(snapshot_.html + QLatin1String(kForPaperOnly)), settle),
                         QWebEngineScript::ApplicationWorld,
                         [this](const QVariant&) { WhenSnapshotSettled(kSettleTries); });
   });
@@ -134,30 +140,38 @@ void PrintJob::LoadSnapshot() {
 }
 
 void PrintJob::WhenSnapshotSettled(int triesLeft) {
-  if (!snapshotView_) return;
-  snapshotView_->page()->runJavaScript(
+  if (!snapshotPage_) return;
+  snapshotPage_->runJavaScript(
       QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded' && "
                      "!window.copyLoading"),
       QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
         if (settled.toBool() || triesLeft <= 0) {
           snapshot_.html.clear();
-          return Render(snapshotView_.get(), layout_, {}, &PrintJob::Look);
+          return Render(snapshotPage_.get(), layout_, {}, &PrintJob::Look);
         }
         QTimer::singleShot(kSettleStepMs, this, [this, triesLeft] { WhenSnapshotSettled(triesLeft - 1); });
       });
 }
 
-QWebEngineView* PrintJob::SourceView() const { return snapshotView_ ? snapshotView_.get() : liveView_.data(); }
+QWebEnginePage* PrintJob::SourcePage() const {
+  if (snapshotPage_) return snapshotPage_.get();
+  return liveView_ ? liveView_->page() : nullptr;
+}
 
-void PrintJob::Render(QWebEngineView* view, const QPageLayout& layout, const QPageRanges& ranges,
+void PrintJob::Render(QWebEnginePage* page, const QPageLayout& layout, const QPageRanges& ranges,
                       void (PrintJob::*then)()) {
   // The page stays until its document is made, even if its window closes meanwhile: the engine does not
   // survive a page deleted under its own print.
-  if (auto* page = dynamic_cast<BrowserPage*>(view->page())) page->HoldFor(this);
+  if (auto* browserPage = dynamic_cast<BrowserPage*>(page)) browserPage->HoldFor(this);
+  // The copy is seen while its document is made: the renderer of a page nobody sees runs at a lowered
+  // priority, and on a busy machine a long list then takes several times as long as in Chromium.
+  const bool copy = page == snapshotPage_.get();
+  if (copy) page->setVisible(true);
   // The engine's own document keeps the text and drawing; a page's @page size wins over the layout's paper.
-  view->page()->printToPdf(
-      [self = QPointer<PrintJob>(this), then](const QByteArray& pdf) {
+  page->printToPdf(
+      [self = QPointer<PrintJob>(this), then, copy](const QByteArray& pdf) {
         if (!self) return;
+        if (copy && self->snapshotPage_) self->snapshotPage_->setVisible(false);
         if (pdf.isEmpty()) return self->Finish(false);
         self->document_ = pdf;
         // Out of the engine's call: a dialog opened inside it would stop every page until answered.
@@ -167,8 +181,12 @@ void PrintJob::Render(QWebEngineView* view, const QPageLayout& layout, const QPa
 }
 
 void PrintJob::Look() {
-  // Parsed and drawn on a thread of its own: a document of hundreds of pages takes seconds.
-  errands_.Run<PdfLook>([pdf = document_] { return LookAt(pdf, PrintDialog::kPreviewPages, PrintDialog::PreviewBox()); },
+  // Parsed and drawn on a thread of its own: a document of hundreds of pages takes seconds. The dialog waits
+  // for its preview, so pages as dense as a long list's (some 60 ms each) are drawn only for a moment:
+  // the first few show, and a label or a sheet still shows all it has.
+  errands_.Run<PdfLook>([pdf = document_] {
+                          return LookAt(pdf, PrintDialog::kPreviewPages, PrintDialog::PreviewBox(), kPreviewDrawMs);
+                        },
                         [this](PdfLook look) {
                           look_ = std::move(look);
                           Ask();
@@ -222,14 +240,14 @@ void PrintJob::Ask() {
 
 void PrintJob::AfterAnswer() {
   // A page's document is made again for some of its pages, on its own paper; a PDF keeps its own pages.
-  QWebEngineView* view = SourceView();
+  QWebEnginePage* page = SourcePage();
   const QPageRanges ranges = RangesOf(choices_.pages);
-  if (!fromPdf_ && view && !ranges.isEmpty()) return Render(view, LayoutFor(pagePoints_), ranges, &PrintJob::Output);
+  if (!fromPdf_ && page && !ranges.isEmpty()) return Render(page, LayoutFor(pagePoints_), ranges, &PrintJob::Output);
   Output();
 }
 
 void PrintJob::Output() {
-  snapshotView_.reset();
+  snapshotPage_.reset();
   if (choices_.printer.isEmpty()) {
     QSaveFile file(choices_.filePath);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && file.commit();

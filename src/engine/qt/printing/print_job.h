@@ -60,9 +60,9 @@ class PrintJob : public QObject {
   explicit PrintJob(Start start);
   void LoadSnapshot();
   void WhenSnapshotSettled(int triesLeft);
-  // Makes the document from |view|'s page with |layout| and |ranges|, then goes on with |then|.
-  void Render(QWebEngineView* view, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
-  QWebEngineView* SourceView() const;
+  // Makes the document from |page| with |layout| and |ranges|, then goes on with |then|.
+  void Render(QWebEnginePage* page, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
+  QWebEnginePage* SourcePage() const;
   // Reads the made document for the dialog away from the windows, then asks.
   void Look();
   void Ask();
@@ -83,7 +83,7 @@ class PrintJob : public QObject {
   Snapshot snapshot_;
   QString title_;
   QWebEngineProfile* profile_ = nullptr;          // where a snapshot is loaded
-  std::unique_ptr<QWebEngineView> snapshotView_;  // never shown
+  std::unique_ptr<QWebEnginePage> snapshotPage_;  // has no view; seen only while its document is made
   QByteArray document_;                           // the PDF as it prints
   PdfLook look_;                                  // the document's first page and preview, until asked
   QSizeF pagePoints_;                             // its first page, as proposed to the person
