@@ -172,6 +172,15 @@ def environment(scratch, extra=None):
     return env
 
 
+
+def chromium_pdf_of(chromium, scratch, path, pdf, timeout):
+    """Chromium's headless --print-to-pdf of a demo page into |pdf|, with a profile of its own in |scratch|."""
+    subprocess.run([chromium, "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                    f"--user-data-dir={scratch}/chromium", f"--print-to-pdf={pdf}",
+                    f"http://127.0.0.1:{PORT}{path}"],
+                   env=environment(scratch), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
+
 def one_start(server, command, scratch, extra=None):
     env = environment(scratch, extra)
     start = len(server.lines)
@@ -471,12 +480,7 @@ def print_list(runs):
             with tempfile.TemporaryDirectory() as scratch:
                 pdf = os.path.join(scratch, "list.pdf")
                 t0 = time.monotonic()
-                subprocess.run([chromium, "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run",
-                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                f"--user-data-dir={scratch}/chromium", f"--print-to-pdf={pdf}",
-                                f"http://127.0.0.1:{PORT}/demo/order-list.html"],
-                               env=environment(scratch), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               timeout=600)
+                chromium_pdf_of(chromium, scratch, "/demo/order-list.html", pdf, 600)
                 t1 = time.monotonic()
                 server.stop()
                 for column, value in zip(rows["chromium headless"], (0.0, (t1 - t0) * 1000,
@@ -581,12 +585,7 @@ def chromium_print_to_pdf(n):
         with tempfile.TemporaryDirectory() as scratch:
             pdf = os.path.join(scratch, "list.pdf")
             t0 = time.monotonic()
-            subprocess.run([chromium, "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run",
-                            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                            f"--user-data-dir={scratch}/chromium", f"--print-to-pdf={pdf}",
-                            f"http://127.0.0.1:{PORT}/demo/order-list.html?n={n}"],
-                           env=environment(scratch), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           timeout=900)
+            chromium_pdf_of(chromium, scratch, f"/demo/order-list.html?n={n}", pdf, 900)
             return time.monotonic() - t0, pdf_complete(pdf) or 0
     finally:
         server.stop()
