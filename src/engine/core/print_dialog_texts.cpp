@@ -34,4 +34,20 @@ QString OtherPaperText(const QString& own, const QString& used, bool shrunk, con
   return text + (shrunk ? QStringLiteral(", shrunk to fit.") : QStringLiteral("."));
 }
 
+QString DirectOfferText(const QString& paper, const QString& queue, const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) return QStringLiteral("以后 %1 直接打印到 %2，不再询问").arg(paper, queue);
+  return QStringLiteral("From now on print %1 straight to %2 without asking").arg(paper, queue);
+}
+
+QString DirectFailedText(const QString& paper, const QString& queue, bool gone, const QString& reason,
+                         const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) {
+    if (gone) return QStringLiteral("%1 应直接打印到 %2，但该打印机已不存在，请选择。").arg(paper, queue);
+    return QStringLiteral("%1 应直接打印到 %2，但该打印机报告错误（%3），请选择。").arg(paper, queue, reason);
+  }
+  if (gone) return QStringLiteral("%1 prints straight to %2, but that printer is gone: choose one.").arg(paper, queue);
+  return QStringLiteral("%1 prints straight to %2, but that printer reports an error (%3): choose one.")
+      .arg(paper, queue, reason);
+}
+
 }  // namespace engine

@@ -97,6 +97,9 @@ struct FakeWorld {
   std::vector<UINT> defaultProcessed;
   bool documentsFails = false;
   std::wstring documents = L"/home/u/Documents";
+  std::wstring config = L"/home/u/.config";
+  // Settings files: file → section → key → value.
+  std::map<std::wstring, std::map<std::wstring, std::map<std::wstring, std::wstring>>> profiles;
   bool cwdFails = false;
   std::string cwd = "/work/dir";
   int cwdReads = 0;

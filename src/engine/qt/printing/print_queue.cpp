@@ -149,7 +149,8 @@ QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   ServiceLine line(kSilenceMs);
   if (!line.http()) return {0, QStringLiteral("the print service could not be reached")};
   std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(line.http(), job.printer.toUtf8().constData(), nullptr));
-  if (!dest) return {0, LastReason("the print service does not know the printer")};
+  if (!dest) return {0, LastReason("the print service does not know the printer"), 
+                    line.State() == ServiceState::kAnswered};
   std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(line.http(), dest.get()));
   if (!info) return {0, LastReason("the print service did not describe the printer")};
   OptionsFree options;

@@ -52,6 +52,7 @@ QueuePaper PaperIn(const QString& printer, const QSizeF& pagePoints);
 struct QueueSent {
   int job = 0;
   QString failure;
+  bool unknownPrinter = false;  // the service has no such queue (any more)
 };
 QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf);
 

@@ -15,7 +15,6 @@
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/printing/cookie_mirror.h"
 #include "engine/qt/printing/job_follower.h"
-#include "engine/qt/printing/print_memory.h"
 
 namespace engine {
 
@@ -78,8 +77,9 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Whether the asking frame's site may have another dialog: one that asks again and again with no click
   // or key of the person's in it (print() from afterprint) is refused after the second, as Chromium does.
   bool MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request);
+  bool MayAsk(Entry& entry, const QString& sender, bool active);
   void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
-  void StartPrint(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
+  void StartPrint(const QString& token, Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
   void PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage);
   void PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view);
   // Drops documents whose next part is long overdue; runs while any is on its way.
@@ -90,7 +90,6 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Destroyed after the jobs, whose pages belong to it.
   QWebEngineProfile printProfile_;
   CookieMirror cookies_{profile_, printProfile_};
-  PrintMemory memory_;
   JobFollower follower_{this};
   std::map<QString, Entry> pages_;
   std::set<BrowserImpl*> printingLive_;
