@@ -122,6 +122,9 @@ class ShellClient : public CefClient,
                  const CefString& file, bool fromNowOn) override;
   // The merchant's print rules and the memory of his last prints; read from his settings when first needed.
   PrintRules& Rules();
+  // The context menu's command that shows them.
+  static constexpr int kPrintSettingsCommand = MENU_ID_USER_FIRST;
+  void ShowPrintSettings(CefRefPtr<CefBrowser> browser);
 
   // CefJSDialogHandler
   bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& originUrl, const CefString& acceptLang,

@@ -50,4 +50,25 @@ QString DirectFailedText(const QString& paper, const QString& queue, bool gone, 
       .arg(paper, queue, reason);
 }
 
+PrintRulesTexts PrintRulesText(const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) {
+    return {QStringLiteral("打印设置"),
+            QStringLiteral("以下纸张不再询问，直接打印到所列打印机："),
+            QStringLiteral("还没有直接打印的纸张。在打印对话框中勾选“不再询问”即可添加。"),
+            QStringLiteral("删除"),
+            QStringLiteral("打印测试面单"),
+            QStringLiteral("关闭"),
+            QStringLiteral("测试面单已发送到 %1。"),
+            QStringLiteral("测试面单未能发送到 %1：%2")};
+  }
+  return {QStringLiteral("Print settings"),
+          QStringLiteral("These paper sizes print straight to their printer, without asking:"),
+          QStringLiteral("No paper size prints without asking yet. Tick the choice in the print dialog to add one."),
+          QStringLiteral("Remove"),
+          QStringLiteral("Print a test label"),
+          QStringLiteral("Close"),
+          QStringLiteral("The test label was sent to %1."),
+          QStringLiteral("The test label could not be sent to %1: %2")};
+}
+
 }  // namespace engine

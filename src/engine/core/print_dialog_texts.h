@@ -42,4 +42,17 @@ QString DirectOfferText(const QString& paper, const QString& queue, const QLocal
 QString DirectFailedText(const QString& paper, const QString& queue, bool gone, const QString& reason,
                          const QLocale& locale);
 
+// What the print settings dialog says.
+struct PrintRulesTexts {
+  QString title;       // 打印设置
+  QString intro;       // what the list is
+  QString none;        // no rule yet
+  QString remove;
+  QString testLabel;
+  QString close;
+  QString testSent;    // %1: the queue
+  QString testFailed;  // %1: the queue, %2: why
+};
+PrintRulesTexts PrintRulesText(const QLocale& locale);
+
 }  // namespace engine

@@ -90,6 +90,7 @@ QString ReadableTitle(const QWebEnginePage& page) {
 PrintJob::PrintJob(Start start)
     : QObject(start.owner),
       follower_(start.follower),
+      batches_(start.batches),
       asker_(std::move(start.asker)),
       policy_(asker_ ? asker_->HandlerOf(&CefClient::GetPrintPolicyHandler) : nullptr),
       request_(std::move(start.request)),
@@ -219,6 +220,8 @@ void PrintJob::SendDirect() {
     QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::SendDirect);
     return;
   }
+  // In its batch now: the prints after it may follow.
+  asked_ = true;
   Output();
 }
 
@@ -311,27 +314,37 @@ void PrintJob::Output() {
   job.colour = choices_.colour;
   job.pagePoints = pagePoints_;
   if (fromPdf_) job.pageRanges = choices_.pages;
+  // Prints that go without the dialog go one after another, a window's as one batch the merchant sees.
+  if (!directQueue_.isEmpty() && batches_) {
+    batches_->Send(asker_, job, document_, [self = QPointer<PrintJob>(this), job](const QueueSent& sent) {
+      if (self) self->Sent(job, sent);
+    });
+    return;
+  }
   // The print service may take a while, or never answer; pages go on meanwhile, and the job ends when
   // the service has the document or has been given up on.
   errands_.Run<QueueSent>([job, pdf = document_] { return SendToQueue(job, pdf); },
-                          [this, job](QueueSent sent) {
-                            if (!sent.failure.isEmpty()) qWarning("print queue: %s", qPrintable(sent.failure));
-                            if (!sent.failure.isEmpty() && !directQueue_.isEmpty()) {
-                              // The queue a rule names is gone or refuses: the merchant chooses, told why.
-                              note_ = DirectFailedText(PaperText(pagePoints_, QLocale()), directQueue_,
-                                                       sent.unknownPrinter, sent.failure, QLocale());
-                              directQueue_.clear();
-                              // The merchant's own rule asks each of its prints, the loop's limit aside.
-                              mayAsk_ = nullptr;
-                              return Ask();
-                            }
-                            if (sent.failure.isEmpty()) {
-                              Remember();
-                              // Taken is not printed: the job is followed to the paper.
-                              if (follower_) follower_->Follow({job.printer, sent.job, job.title}, asker_);
-                            }
-                            Finish(sent.failure.isEmpty());
-                          });
+                          [this, job](QueueSent sent) { Sent(job, sent); });
+}
+
+void PrintJob::Sent(const QueueJob& job, const QueueSent& sent) {
+  if (sent.cancelled) return Finish();
+  if (!sent.failure.isEmpty()) qWarning("print queue: %s", qPrintable(sent.failure));
+  if (!sent.failure.isEmpty() && !directQueue_.isEmpty()) {
+    // The queue a rule names is gone or refuses: the merchant chooses, told why.
+    note_ = DirectFailedText(PaperText(pagePoints_, QLocale()), directQueue_, sent.unknownPrinter, sent.failure,
+                             QLocale());
+    directQueue_.clear();
+    // The merchant's own rule asks each of its prints, the loop's limit aside.
+    mayAsk_ = nullptr;
+    return Ask();
+  }
+  if (sent.failure.isEmpty()) {
+    Remember();
+    // Taken is not printed: the job is followed to the paper; a batch's by its batch.
+    if (follower_ && (directQueue_.isEmpty() || !batches_)) follower_->Follow({job.printer, sent.job, job.title}, asker_);
+  }
+  Finish(sent.failure.isEmpty());
 }
 
 void PrintJob::Remember() {

@@ -16,6 +16,7 @@
 #include "engine/cef_print_policy_handler.h"
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
 #include "engine/qt/printing/job_follower.h"
@@ -47,6 +48,7 @@ class PrintJob : public QObject {
     // Asked just before a dialog opens, where the print loop's limit was left until the paper was known:
     // false drops the print as the limit does. Empty where the limit was applied already.
     std::function<bool()> mayAsk{};
+    DirectBatches* batches = nullptr;  // sends what goes without the dialog; outlives the job
   };
   // |view|'s page as it is now.
   static PrintJob* PrintLive(Start start, QPointer<QWebEngineView> view);
@@ -76,12 +78,15 @@ class PrintJob : public QObject {
   void Ask();
   void AfterAnswer();
   void Output();
+  // The print service's answer for what was sent to |job|'s queue.
+  void Sent(const QueueJob& job, const QueueSent& sent);
   // Proposes this print's printer or folder for the next print of its paper.
   void Remember();
   // Ends the job once; a print that was asked for but not made or written is reported over the asking window.
   void Finish(bool printed = true);
 
   JobFollower* follower_;
+  DirectBatches* batches_;
   CefRefPtr<BrowserImpl> asker_;
   CefRefPtr<CefPrintPolicyHandler> policy_;  // null: the dialog proposes nothing and always asks
   CefPrintRequest request_;

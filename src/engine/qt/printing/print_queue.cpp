@@ -177,4 +177,15 @@ QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   return {id, QString()};
 }
 
+std::optional<PrintTrouble> QueueTrouble(const QString& printer) {
+  ServiceLine line(kAskMs);
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      line.http() ? cupsGetNamedDest(line.http(), printer.toUtf8().constData(), nullptr) : nullptr);
+  if (!dest) return std::nullopt;
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+  return TroubleOf(ipp_state::kJobPending, state ? atoi(state) : 0,
+                   QString::fromUtf8(reasons ? reasons : "").split(QLatin1Char(','), Qt::SkipEmptyParts));
+}
+
 }  // namespace engine

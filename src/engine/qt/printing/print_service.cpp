@@ -251,6 +251,7 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
   PrintJob::Start start{this, asker->Browser(), [held] {
                           if (held) Answer(held);
                         }, &follower_, who};
+  start.batches = &batches_;
   if (mayGoDirectly) {
     start.mayAsk = [self = QPointer<PrintService>(this), token, sender = SenderOf(request),
                     active = query.hasQueryItem(QStringLiteral("active"))] {

@@ -14,6 +14,7 @@
 
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/printing/cookie_mirror.h"
+#include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/job_follower.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   void PrintShownPdf(CefRefPtr<BrowserImpl> browser);
   // Troubles of jobs whose window is out of sight are also told on the desktop by |notices|.
   void TellTroublesAlsoOn(ProgramNotices* notices) { follower_.TellAlsoOn(notices); }
+  // What goes to a queue without the dialog.
+  DirectBatches& Batches() { return batches_; }
 
  protected:
   void requestStarted(QWebEngineUrlRequestJob* job) override;
@@ -91,6 +94,7 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   QWebEngineProfile printProfile_;
   CookieMirror cookies_{profile_, printProfile_};
   JobFollower follower_{this};
+  DirectBatches batches_{&follower_, nullptr};
   std::map<QString, Entry> pages_;
   std::set<BrowserImpl*> printingLive_;
   QElapsedTimer clock_;
