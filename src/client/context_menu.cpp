@@ -1,4 +1,4 @@
-// Chinese labels on the engine's default context menus.
+// Chinese labels on the engine's default context menus, and the page menu's print settings.
 #include "client/shell_client.h"
 
 namespace {
@@ -29,11 +29,17 @@ void ShellClient::OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>
     ApplyLabels(*model, kEditableLabels);
   else if (flags & CM_TYPEFLAG_SELECTION)
     ApplyLabels(*model, kSelectionLabels);
-  else if (flags & CM_TYPEFLAG_PAGE)
+  else if (flags & CM_TYPEFLAG_PAGE) {
     ApplyLabels(*model, kPageLabels);
+    // The merchant's print rules, beside Print.
+    model->AddSeparator();
+    model->AddItem(kPrintSettingsCommand, CefString(u"打印设置…"));
+  }
 }
 
-bool ShellClient::OnContextMenuCommand(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefContextMenuParams>,
-                                       int, cef_event_flags_t) {
-  return false;
+bool ShellClient::OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
+                                       CefRefPtr<CefContextMenuParams>, int commandId, cef_event_flags_t) {
+  if (commandId != kPrintSettingsCommand) return false;
+  ShowPrintSettings(browser);
+  return true;
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "client/crash_recovery.h"
+#include "client/print_rules.h"
 #include "engine/base/lock.h"
 #include "engine/cef_client.h"
 #include "engine/cef_context_menu_handler.h"
@@ -20,6 +22,7 @@
 #include "engine/cef_load_handler.h"
 #include "engine/cef_message_router.h"
 #include "engine/cef_permission_handler.h"
+#include "engine/cef_print_policy_handler.h"
 #include "engine/cef_render_handler.h"
 #include "engine/cef_request_handler.h"
 
@@ -38,6 +41,7 @@ class ShellClient : public CefClient,
                     public CefLifeSpanHandler,
                     public CefLoadHandler,
                     public CefPermissionHandler,
+                    public CefPrintPolicyHandler,
                     public CefRenderHandler,
                     public CefRequestHandler {
  public:
@@ -68,6 +72,7 @@ class ShellClient : public CefClient,
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefPermissionHandler> GetPermissionHandler() override { return this; }
+  CefRefPtr<CefPrintPolicyHandler> GetPrintPolicyHandler() override { return this; }
   CefRefPtr<CefRenderHandler> GetRenderHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId sourceProcess,
@@ -108,6 +113,18 @@ class ShellClient : public CefClient,
   // CefPermissionHandler
   bool OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64_t promptId, const CefString& requestingOrigin,
                               uint32_t requestedPermissions, CefRefPtr<CefPermissionPromptCallback> callback) override;
+
+  // CefPrintPolicyHandler
+  CefString GetDirectQueue(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request) override;
+  bool MayPrintDirectly(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request) override;
+  void GetProposal(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, CefPrintProposal& proposal) override;
+  void OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
+                 const CefString& file, bool fromNowOn) override;
+  // The merchant's print rules and the memory of his last prints; read from his settings when first needed.
+  PrintRules& Rules();
+  // The context menu's command that shows them.
+  static constexpr int kPrintSettingsCommand = MENU_ID_USER_FIRST;
+  void ShowPrintSettings(CefRefPtr<CefBrowser> browser);
 
   // CefJSDialogHandler
   bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& originUrl, const CefString& acceptLang,
@@ -188,6 +205,7 @@ class ShellClient : public CefClient,
   CrashRecovery crashRecovery;
   // Browsers showing the page that says reloading stopped.
   std::set<int> stoppedBrowsers;
+  std::unique_ptr<PrintRules> printRules;
 
   IMPLEMENT_REFCOUNTING(ShellClient);
 };

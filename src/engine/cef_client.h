@@ -18,6 +18,7 @@ class CefKeyboardHandler;
 class CefLifeSpanHandler;
 class CefLoadHandler;
 class CefPermissionHandler;
+class CefPrintPolicyHandler;
 class CefRenderHandler;
 class CefRequestHandler;
 
@@ -35,6 +36,7 @@ class CefClient : public virtual CefBase {
   virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler();
   virtual CefRefPtr<CefLoadHandler> GetLoadHandler();
   virtual CefRefPtr<CefPermissionHandler> GetPermissionHandler();
+  virtual CefRefPtr<CefPrintPolicyHandler> GetPrintPolicyHandler();
   virtual CefRefPtr<CefRenderHandler> GetRenderHandler();
   virtual CefRefPtr<CefRequestHandler> GetRequestHandler();
   virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefProcessId,

@@ -14,6 +14,9 @@ class CefMenuModel : public virtual CefBase {
   virtual CefString GetLabelAt(int index) = 0;
   // False when |index| is past the end.
   virtual bool SetLabelAt(int index, const CefString& label) = 0;
+  // Appended at the end.
+  virtual bool AddSeparator() = 0;
+  virtual bool AddItem(int commandId, const CefString& label) = 0;
 };
 
 class CefContextMenuHandler : public virtual CefBase {

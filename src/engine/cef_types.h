@@ -56,6 +56,8 @@ enum cef_menu_id_t {
   MENU_ID_SELECT_ALL = 116,
   MENU_ID_PRINT = 131,
   MENU_ID_VIEW_SOURCE = 132,
+  // The first of the ids the system gives commands of its own.
+  MENU_ID_USER_FIRST = 26500,
 };
 
 enum cef_event_flags_t {

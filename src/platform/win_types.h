@@ -107,6 +107,7 @@ constexpr int SM_CYSCREEN = 1;
 constexpr int COLOR_WINDOW = 5;
 
 constexpr int CSIDL_PERSONAL = 0x0005;
+constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_FLAG_CREATE = 0x8000;
 constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 constexpr HRESULT S_OK = 0;

@@ -148,7 +148,7 @@ class HandsOnThePage(Scenario):
         wait_for(lambda: alert not in c.other_windows(), 30, "the alert to go")
 
         c.open_menu(c.main_window, 1000, 400)
-        c.type_keys("Up", "Return")  # the last item, 查看源码
+        c.type_keys("Up", "Up", "Return")  # above the print settings, 查看源码
         source = c.wait_for_window(lambda w: (Windows.geometry(w[0]) or (0, 0, 0, 0))[2] > 600, "the source window")
 
         c.close_window(source[0])

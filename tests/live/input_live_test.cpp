@@ -28,7 +28,7 @@ TEST(InputLive, RightClicksShowTheChineseMenus) {
   RightClick(main, CentreOf(main, "#selectable"));
   ASSERT_TRUE(WaitFor([&] { return watcher.SeenDialogs().size() == 3; }));
 
-  EXPECT_EQ(watcher.SeenDialogs()[0].text, "返回|前进|-|打印|查看源码");
+  EXPECT_EQ(watcher.SeenDialogs()[0].text, "返回|前进|-|打印|查看源码|-|打印设置…");
   EXPECT_EQ(watcher.SeenDialogs()[1].text, "撤销|重做|-|剪切|复制|粘贴|删除|-|全选");
   EXPECT_EQ(watcher.SeenDialogs()[2].text, "复制");
 }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QMenu>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -282,19 +283,25 @@ void DialogWatcher::Poll() {
       QString next;
       for (const QString& answer : answers_)
         if (next.isEmpty() && !answer.startsWith("box:")) next = answer;
-      if (next.startsWith("printer:") && printers && printers->currentText() != next.mid(8)) {
-        if (printers->findText(next.mid(8)) >= 0) printers->setCurrentIndex(printers->findText(next.mid(8)));
+      if ((next.startsWith("printer:") || next.startsWith("always:")) && printers &&
+          printers->currentText() != next.mid(next.indexOf(':') + 1)) {
+        const int at = printers->findText(next.mid(next.indexOf(':') + 1));
+        if (at >= 0) printers->setCurrentIndex(at);
         return;
       }
       auto* file = dialog->findChild<QLineEdit*>("filename");
       auto* paper = dialog->findChild<QLabel*>("paper");
       auto* status = dialog->findChild<QLabel*>("status");
       auto* paperNote = dialog->findChild<QLabel*>("paper-note");
+      auto* offer = dialog->findChild<QCheckBox*>("from-now-on");
+      auto* note = dialog->findChild<QLabel*>("direct-note");
       seen_.push_back({"print", w->windowTitle(),
                        (printers ? printers->currentText() : QString()) + " | " + (file ? file->text() : QString()) +
                            " | " + (paper ? paper->text() : QString()),
                        false, status && status->isVisible() ? status->text() : QString(),
-                       paperNote && paperNote->isVisible() ? paperNote->text() : QString()});
+                       paperNote && paperNote->isVisible() ? paperNote->text() : QString(),
+                       offer && offer->isVisible() ? offer->text() : QString(),
+                       note && note->isVisible() ? note->text() : QString()});
       const QString answer = TakeAnswer(false);
       QTimer::singleShot(0, dialog, [dialog, answer] {
         auto* printers = dialog->findChild<QComboBox*>("printers");
@@ -303,6 +310,11 @@ void DialogWatcher::Poll() {
           if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText(answer.mid(4));
         } else if (answer.startsWith("printer:")) {
           if (printers) printers->setCurrentIndex(printers->findText(answer.mid(8)));
+        } else if (answer.startsWith("always:")) {
+          if (printers) printers->setCurrentIndex(printers->findText(answer.mid(7)));
+          auto* offer = dialog->findChild<QCheckBox*>("from-now-on");
+          if (!offer || !offer->isVisible()) return dialog->reject();
+          offer->setChecked(true);
         } else if (answer == "enter") {
           // Enter, where the dialog put the keys.
           QWidget* focused = dialog->focusWidget();

@@ -91,11 +91,14 @@ class DialogWatcher {
     bool asMarkup = false;  // boxes: the text is read as markup
     QString status;     // print: what the dialog says of the print service, when it says anything
     QString paperNote;  // print: what it says of a paper the printer cannot take
+    QString offer;      // print: its offer to print this paper to the queue without asking, when it makes one
+    QString note;       // print: why it asks where the print was to go without it
   };
   // Each answer is taken by the next dialog: for boxes a button text
   // fragment ("Yes", "No", "OK", "Cancel", "Leave", "Stay"); for file dialogs
   // "accept", "accept:PATH" (that file chosen) or "cancel"; for menus "close" or an item's label; for print
-  // dialogs "pdf:PATH" (print to that file), "printer:QUEUE" (print there as proposed), "print" (as proposed), "enter" (Enter pressed)
+  // dialogs "pdf:PATH" (print to that file), "printer:QUEUE" (print there as proposed), "always:QUEUE" (print there
+// and from now on without asking), "print" (as proposed), "enter" (Enter pressed)
   // or "cancel". An answer written "box:ANSWER" is kept for the
   // next message box, whenever it comes; the others go to the dialogs in turn.
   explicit DialogWatcher(QStringList answers);

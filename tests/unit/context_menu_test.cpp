@@ -1,4 +1,5 @@
 #include "engine/cef_context_menu_handler.h"
+#include "engine/cef_print_rules.h"
 #include "system_test.h"
 
 namespace {
@@ -24,6 +25,16 @@ class Model : public CefMenuModel {
     labels[i] = label.ToString16();
     return true;
   }
+  bool AddSeparator() override {
+    labels.push_back(u"-");
+    return true;
+  }
+  bool AddItem(int id, const CefString& label) override {
+    labels.push_back(label.ToString16());
+    added.push_back(id);
+    return true;
+  }
+  std::vector<int> added;
   std::vector<std::u16string> labels;
   IMPLEMENT_REFCOUNTING(Model);
 };
@@ -31,7 +42,8 @@ class Model : public CefMenuModel {
 using Labels = std::vector<std::u16string>;
 const Labels kEditable = {u"撤销", u"重做", u"orig", u"剪切", u"复制", u"粘贴", u"删除", u"orig", u"全选", u"orig"};
 const Labels kSelection = {u"复制", u"orig", u"orig", u"orig", u"orig", u"orig", u"orig", u"orig", u"orig", u"orig"};
-const Labels kPage = {u"返回", u"前进", u"orig", u"打印", u"查看源码", u"orig", u"orig", u"orig", u"orig", u"orig"};
+const Labels kPage = {u"返回", u"前进", u"orig", u"打印", u"查看源码", u"orig", u"orig", u"orig", u"orig", u"orig",
+                     u"-",    u"打印设置…"};
 const Labels kUnchanged(10, u"orig");
 
 TEST(ContextMenu, TheFlagsChooseOneTableByPosition) {
@@ -62,13 +74,33 @@ TEST(ContextMenu, AShortMenuIsRelabelledAsFarAsItGoes) {
   EXPECT_EQ(model->labels, (Labels{u"撤销", u"重做", u"orig", u"剪切"}));
   CefRefPtr<Model> empty(new Model(0));
   client->OnBeforeContextMenu(nullptr, nullptr, new Params(CM_TYPEFLAG_PAGE), empty.get());
-  EXPECT_TRUE(empty->labels.empty());
+  EXPECT_EQ(empty->labels, (Labels{u"-", u"打印设置…"}));
 }
 
-TEST(ContextMenu, EveryCommandIsLeftToTheEngine) {
+TEST(ContextMenu, EveryEngineCommandIsLeftToTheEngine) {
   CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
-  for (int id : {int{MENU_ID_BACK}, int{MENU_ID_PRINT}, int{MENU_ID_VIEW_SOURCE}, 0, -1, 26500})
+  for (int id : {int{MENU_ID_BACK}, int{MENU_ID_PRINT}, int{MENU_ID_VIEW_SOURCE}, 0, -1, 26501})
     EXPECT_FALSE(client->OnContextMenuCommand(nullptr, nullptr, nullptr, id, EVENTFLAG_NONE));
+}
+
+TEST(ContextMenu, OnlyThePageMenuOffersThePrintSettingsAndItsCommandShowsThem) {
+  CefRefPtr<ShellClient> client(new ShellClient(kStartUrl));
+  for (int flags : {int{CM_TYPEFLAG_EDITABLE}, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_SELECTION}) {
+    CefRefPtr<Model> model(new Model(10));
+    client->OnBeforeContextMenu(nullptr, nullptr, new Params(flags), model.get());
+    EXPECT_TRUE(model->added.empty()) << flags;
+  }
+  CefRefPtr<Model> page(new Model(5));
+  client->OnBeforeContextMenu(nullptr, nullptr, new Params(CM_TYPEFLAG_PAGE), page.get());
+  EXPECT_EQ(page->added, std::vector<int>{ShellClient::kPrintSettingsCommand});
+  client->Rules().Set("100x150", "label");
+  EXPECT_TRUE(client->OnContextMenuCommand(nullptr, nullptr, nullptr, ShellClient::kPrintSettingsCommand, EVENTFLAG_NONE));
+  ASSERT_EQ(World().printRulesShown.size(), 1u);
+  const std::vector<CefPrintRule> rules = World().printRulesShown[0]->GetRules();
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0].queue.ToString(), "label");
+  World().printRulesShown[0]->RemoveRule("100x150");
+  EXPECT_TRUE(client->Rules().All().empty());
 }
 
 }  // namespace

@@ -67,4 +67,17 @@ TEST(PrintPaper, APaperThePrinterCannotTakeIsSaidWithWhatItGoesOn) {
   }
 }
 
+// The dialog's offer and its word on a rule that could not be followed name the paper and the queue, in
+// the desktop's language.
+TEST(DirectPrintTexts, NameThePaperAndTheQueue) {
+  const QLocale english(QLocale::English), chinese(QLocale::Chinese, QLocale::China);
+  EXPECT_EQ(engine::DirectOfferText("100 × 150 mm", "LABEL", chinese).toStdString(), "以后 100 × 150 mm 直接打印到 LABEL，不再询问");
+  EXPECT_EQ(engine::DirectOfferText("100 × 150 mm", "LABEL", english).toStdString(),
+            "From now on print 100 × 150 mm straight to LABEL without asking");
+  EXPECT_EQ(engine::DirectFailedText("100 × 150 mm", "LABEL", true, "", chinese).toStdString(),
+            "100 × 150 mm 应直接打印到 LABEL，但该打印机已不存在，请选择。");
+  EXPECT_EQ(engine::DirectFailedText("A4", "office", false, "Printer not accepting jobs.", english).toStdString(),
+            "A4 prints straight to office, but that printer reports an error (Printer not accepting jobs.): choose one.");
+}
+
 }  // namespace

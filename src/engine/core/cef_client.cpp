@@ -11,6 +11,7 @@
 #include "engine/cef_life_span_handler.h"
 #include "engine/cef_load_handler.h"
 #include "engine/cef_permission_handler.h"
+#include "engine/cef_print_policy_handler.h"
 #include "engine/cef_render_handler.h"
 #include "engine/cef_request_handler.h"
 
@@ -26,6 +27,7 @@ CefRefPtr<CefKeyboardHandler> CefClient::GetKeyboardHandler() { return nullptr; 
 CefRefPtr<CefLifeSpanHandler> CefClient::GetLifeSpanHandler() { return nullptr; }
 CefRefPtr<CefLoadHandler> CefClient::GetLoadHandler() { return nullptr; }
 CefRefPtr<CefPermissionHandler> CefClient::GetPermissionHandler() { return nullptr; }
+CefRefPtr<CefPrintPolicyHandler> CefClient::GetPrintPolicyHandler() { return nullptr; }
 CefRefPtr<CefRenderHandler> CefClient::GetRenderHandler() { return nullptr; }
 CefRefPtr<CefRequestHandler> CefClient::GetRequestHandler() { return nullptr; }
 

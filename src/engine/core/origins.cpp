@@ -16,4 +16,16 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
          PortOf(a) == PortOf(b);
 }
 
+QString OriginText(const QUrl& url) {
+  // A blob's origin is its maker's, written inside it.
+  if (url.scheme() == QLatin1String("blob")) return OriginText(QUrl(url.path()));
+  if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    return QString();
+  const int port = PortOf(url);
+  const bool own = port == (url.scheme() == QLatin1String("https") ? 443 : 80);
+  QString origin = url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
+  if (!own) origin += QLatin1Char(':') + QString::number(port);
+  return origin.toLower();
+}
+
 }  // namespace engine

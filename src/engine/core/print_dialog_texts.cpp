@@ -34,4 +34,41 @@ QString OtherPaperText(const QString& own, const QString& used, bool shrunk, con
   return text + (shrunk ? QStringLiteral(", shrunk to fit.") : QStringLiteral("."));
 }
 
+QString DirectOfferText(const QString& paper, const QString& queue, const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) return QStringLiteral("以后 %1 直接打印到 %2，不再询问").arg(paper, queue);
+  return QStringLiteral("From now on print %1 straight to %2 without asking").arg(paper, queue);
+}
+
+QString DirectFailedText(const QString& paper, const QString& queue, bool gone, const QString& reason,
+                         const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) {
+    if (gone) return QStringLiteral("%1 应直接打印到 %2，但该打印机已不存在，请选择。").arg(paper, queue);
+    return QStringLiteral("%1 应直接打印到 %2，但该打印机报告错误（%3），请选择。").arg(paper, queue, reason);
+  }
+  if (gone) return QStringLiteral("%1 prints straight to %2, but that printer is gone: choose one.").arg(paper, queue);
+  return QStringLiteral("%1 prints straight to %2, but that printer reports an error (%3): choose one.")
+      .arg(paper, queue, reason);
+}
+
+PrintRulesTexts PrintRulesText(const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese) {
+    return {QStringLiteral("打印设置"),
+            QStringLiteral("以下纸张不再询问，直接打印到所列打印机："),
+            QStringLiteral("还没有直接打印的纸张。在打印对话框中勾选“不再询问”即可添加。"),
+            QStringLiteral("删除"),
+            QStringLiteral("打印测试面单"),
+            QStringLiteral("关闭"),
+            QStringLiteral("测试面单已发送到 %1。"),
+            QStringLiteral("测试面单未能发送到 %1：%2")};
+  }
+  return {QStringLiteral("Print settings"),
+          QStringLiteral("These paper sizes print straight to their printer, without asking:"),
+          QStringLiteral("No paper size prints without asking yet. Tick the choice in the print dialog to add one."),
+          QStringLiteral("Remove"),
+          QStringLiteral("Print a test label"),
+          QStringLiteral("Close"),
+          QStringLiteral("The test label was sent to %1."),
+          QStringLiteral("The test label could not be sent to %1: %2")};
+}
+
 }  // namespace engine

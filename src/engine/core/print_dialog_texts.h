@@ -35,4 +35,24 @@ PrintDialogTexts PrintDialogText(const QLocale& locale);
 // instead (|used|, empty where the printer did not say) and whether it is shrunk to fit there.
 QString OtherPaperText(const QString& own, const QString& used, bool shrunk, const QLocale& locale);
 
+// The dialog's offer to send every later print of |paper| to |queue| without asking.
+QString DirectOfferText(const QString& paper, const QString& queue, const QLocale& locale);
+// Said in the dialog when a print of |paper| that goes to |queue| without asking could not: the queue is
+// gone (|gone|), or it refused with |reason|.
+QString DirectFailedText(const QString& paper, const QString& queue, bool gone, const QString& reason,
+                         const QLocale& locale);
+
+// What the print settings dialog says.
+struct PrintRulesTexts {
+  QString title;       // 打印设置
+  QString intro;       // what the list is
+  QString none;        // no rule yet
+  QString remove;
+  QString testLabel;
+  QString close;
+  QString testSent;    // %1: the queue
+  QString testFailed;  // %1: the queue, %2: why
+};
+PrintRulesTexts PrintRulesText(const QLocale& locale);
+
 }  // namespace engine

@@ -103,3 +103,7 @@ CefRefPtr<CefMessageRouterBrowserSide> CefMessageRouterBrowserSide::Create(const
   if (World().routerCreateFails) return nullptr;
   return new FakeRouter;
 }
+
+void CefShowPrintRules(CefRefPtr<CefBrowser>, CefRefPtr<CefPrintRulesSource> source) {
+  World().printRulesShown.push_back(source);
+}

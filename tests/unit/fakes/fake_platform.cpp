@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "fake_world.h"
@@ -108,6 +109,10 @@ HICON LoadIconW(HINSTANCE, LPCWSTR) { return nullptr; }
 HCURSOR LoadCursorW(HINSTANCE, LPCWSTR) { return nullptr; }
 
 HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
+  if ((folder & 0xFF) == CSIDL_APPDATA) {
+    std::wcscpy(path, World().config.c_str());
+    return S_OK;
+  }
   if (World().documentsFails || folder != (CSIDL_PERSONAL | CSIDL_FLAG_CREATE)) return E_FAIL;
   std::wcscpy(path, World().documents.c_str());
   return S_OK;
@@ -118,4 +123,29 @@ char* _getcwd(char* buffer, int maxlen) {
   if (World().cwdFails || static_cast<int>(World().cwd.size()) >= maxlen) return nullptr;
   std::strcpy(buffer, World().cwd.c_str());
   return buffer;
+}
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR out, DWORD size,
+                               LPCWSTR file) {
+  const auto& keys = World().profiles[file][section];
+  std::wstring text;
+  if (!key) {
+    for (const auto& entry : keys) text += entry.first + L'\0';
+  } else {
+    const auto found = keys.find(key);
+    text = found != keys.end() ? found->second : std::wstring(defaultValue ? defaultValue : L"");
+  }
+  const DWORD n = static_cast<DWORD>(std::min<size_t>(text.size(), size - 1));
+  std::copy_n(text.data(), n, out);
+  out[n] = L'\0';
+  return n;
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+  auto& keys = World().profiles[file][section];
+  if (value)
+    keys[key] = value;
+  else
+    keys.erase(key);
+  return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/cef_browser.h"
 #include "engine/cef_message_router.h"
+#include "engine/cef_print_rules.h"
 #include "engine/cef_task.h"
 #include "platform/win_api.h"
 
@@ -96,6 +97,10 @@ struct FakeWorld {
   std::vector<UINT> defaultProcessed;
   bool documentsFails = false;
   std::wstring documents = L"/home/u/Documents";
+  std::wstring config = L"/home/u/.config";
+  std::vector<CefRefPtr<CefPrintRulesSource>> printRulesShown;
+  // Settings files: file → section → key → value.
+  std::map<std::wstring, std::map<std::wstring, std::map<std::wstring, std::wstring>>> profiles;
   bool cwdFails = false;
   std::string cwd = "/work/dir";
   int cwdReads = 0;

@@ -28,6 +28,14 @@ class MenuModel : public CefMenuModel {
     items_[index].label = ToQString(label);
     return true;
   }
+  bool AddSeparator() override {
+    items_.push_back({kSeparator, QString(), true});
+    return true;
+  }
+  bool AddItem(int commandId, const CefString& label) override {
+    items_.push_back({commandId, ToQString(label), true});
+    return true;
+  }
   const std::vector<MenuItem>& Items() const { return items_; }
 
  private:

@@ -33,6 +33,7 @@ class JobFollower : public QObject {
   void Follow(const FollowedJob& job, CefRefPtr<BrowserImpl> asker = nullptr);
   // Troubles of a job whose window is minimised or behind others are also told on the desktop by |notices|.
   void TellAlsoOn(ProgramNotices* notices) { notices_ = notices; }
+  ProgramNotices* Notices() const { return notices_; }
 
  signals:
   void Troubled(const engine::FollowedJob& job, engine::PrintTrouble trouble);

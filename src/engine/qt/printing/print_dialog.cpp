@@ -137,6 +137,15 @@ QWidget* PrintDialog::MakeChoices() {
   colour_->addItem(texts_.blackAndWhite);
   form->addRow(texts_.colour, colour_);
 
+  // Offered for a real queue only: a file's name is chosen each time.
+  fromNowOn_ = new QCheckBox(choices);
+  fromNowOn_->setObjectName(QStringLiteral("from-now-on"));
+  fromNowOn_->hide();
+  auto* note = new QLabel(proposal_.note, choices);
+  note->setObjectName(QStringLiteral("direct-note"));
+  note->setWordWrap(true);
+  note->setVisible(!proposal_.note.isEmpty());
+
   status_ = new QLabel(texts_.looking, choices);
   status_->setObjectName(QStringLiteral("status"));
   status_->setWordWrap(true);
@@ -150,7 +159,9 @@ QWidget* PrintDialog::MakeChoices() {
 
   auto* column = new QVBoxLayout(choices);
   column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(note);
   column->addLayout(form);
+  column->addWidget(fromNowOn_);
   column->addWidget(status_);
   column->addStretch(1);
   column->addWidget(buttons);
@@ -199,6 +210,9 @@ void PrintDialog::PrinterChosen() {
   fileRow_->setEnabled(toFile);
   sides_->setEnabled(!toFile);
   colour_->setEnabled(!toFile);
+  fromNowOn_->setVisible(proposal_.offerDirect && !toFile && !proposal_.pagePoints.isEmpty());
+  if (!toFile) fromNowOn_->setText(DirectOfferText(PaperText(proposal_.pagePoints, QLocale()), printer, QLocale()));
+  if (toFile) fromNowOn_->setChecked(false);
   paperNote_->hide();
   const int asked = ++paperAsked_;
   if (toFile || proposal_.pagePoints.isEmpty()) {
@@ -239,6 +253,7 @@ PrintChoices PrintDialog::Choices() const {
   choices.sides = sides_->currentData().toString();
   choices.colour = colour_->currentIndex() == 0;
   choices.pages = pages_->text().simplified().remove(QLatin1Char(' '));
+  choices.fromNowOn = !fromNowOn_->isHidden() && fromNowOn_->isChecked() && !choices.printer.isEmpty();
   return choices;
 }
 

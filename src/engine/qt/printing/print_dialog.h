@@ -27,6 +27,8 @@ struct PrintProposal {
   QString printer;      // preselected; empty for the system's default
   bool toFile = false;  // Print to File preselected instead
   QString filePath;     // what Print to File proposes
+  bool offerDirect = false;  // the dialog offers to send this paper to the chosen queue from now on
+  QString note;              // why this print asks after all, where it was to go without the dialog
 };
 
 // The person's answer.
@@ -38,6 +40,7 @@ struct PrintChoices {
   QString sides = QStringLiteral("one-sided");  // IPP's names
   bool colour = true;
   QString pages;  // "1-3,5"; empty for all
+  bool fromNowOn = false;  // this paper goes to |printer| without asking from now on
 };
 
 class PrintDialog : public QDialog {
@@ -73,6 +76,7 @@ class PrintDialog : public QDialog {
   QLineEdit* pages_ = nullptr;
   QComboBox* sides_ = nullptr;
   QComboBox* colour_ = nullptr;
+  QCheckBox* fromNowOn_ = nullptr;
   bool printerTouched_ = false;  // the person chose; a late list does not move the choice
   bool listing_ = false;
   int paperAsked_ = 0;  // answers about an earlier printer's paper are dropped

@@ -1,15 +1,20 @@
 #include "engine/qt/printing/print_job.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <utility>
 
 #include "engine/core/dialog_texts.h"
+#include "engine/core/print_paper.h"
+#include "engine/core/qt_strings.h"
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
@@ -17,7 +22,6 @@
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
 #include "engine/qt/printing/print_hook_script.h"
-#include "engine/qt/printing/print_memory.h"
 #include "engine/qt/printing/print_queue.h"
 #include "engine/qt/printing/snapshot_page.h"
 #include "platform/qt/close_watch.h"
@@ -83,9 +87,12 @@ QString ReadableTitle(const QWebEnginePage& page) {
 
 PrintJob::PrintJob(Start start)
     : QObject(start.owner),
-      memory_(start.memory),
       follower_(start.follower),
+      batches_(start.batches),
       asker_(std::move(start.asker)),
+      policy_(asker_ ? asker_->HandlerOf(&CefClient::GetPrintPolicyHandler) : nullptr),
+      request_(std::move(start.request)),
+      mayAsk_(std::move(start.mayAsk)),
       // A job dropped before the dialog was answered still lets the page go on.
       answered_(true, [answered = std::move(start.answered)](bool) {
         if (answered) answered();
@@ -189,8 +196,64 @@ void PrintJob::Look() {
                         },
                         [this](PdfLook look) {
                           look_ = std::move(look);
-                          Ask();
+                          Decide();
                         });
+}
+
+void PrintJob::Decide() {
+  if (!asker_ || asker_->IsClosed()) return Finish();
+  pagePoints_ = look_.firstPagePoints;
+  if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
+  // A frame or PDF without a title of its own (a print library's frame, a generated PDF) is named after
+  // the page of the window it prints from, which says what it is.
+  if (title_.trimmed().isEmpty() && asker_->WebPage()) title_ = ReadableTitle(*asker_->WebPage());
+  request_.paperKey = FromQString(PaperKey(pagePoints_));
+  request_.paperText = FromQString(PaperText(pagePoints_, QLocale()));
+  request_.title = FromQString(title_);
+  // Only a print a page asked for goes without asking; the engine's own (the menu's Print) always asks.
+  if (policy_ && !request_.frameOrigin.empty())
+    directQueue_ = ToQString(policy_->GetDirectQueue(asker_.get(), request_));
+  if (directQueue_.isEmpty()) return Ask();
+  // As kiosk printing: the page hears its print is done once it is on its way.
+  answered_.Give(true);
+  choices_ = PrintChoices{};
+  choices_.printer = directQueue_;
+  SendDirect();
+}
+
+void PrintJob::SendDirect() {
+  bool earlierWaiting = false;
+  for (PrintJob* job : parent()->findChildren<PrintJob*>(Qt::FindDirectChildrenOnly)) {
+    if (job == this) break;
+    earlierWaiting = earlierWaiting || (!job->asked_ && !job->finished_);
+  }
+  if (earlierWaiting) {
+    QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::SendDirect);
+    return;
+  }
+  // In its batch now: the prints after it may follow.
+  asked_ = true;
+  Output();
+}
+
+PrintProposal PrintJob::Proposal() const {
+  CefPrintProposal given;
+  if (policy_) policy_->GetProposal(asker_.get(), request_, given);
+  PrintProposal proposal;
+  proposal.pagePoints = pagePoints_;
+  proposal.printer = ToQString(given.printer);
+  proposal.toFile = given.toFile;
+  // Print to File proposes the folder last printed into, else Documents where there is one, else home; and
+  // the document's title as the name.
+  QString folder = ToQString(given.folder);
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+  }
+  proposal.filePath = folder + QLatin1Char('/') + PrintFileName(title_);
+  proposal.offerDirect = policy_ && !request_.frameOrigin.empty() && policy_->MayPrintDirectly(asker_.get(), request_);
+  proposal.note = note_;
+  return proposal;
 }
 
 void PrintJob::Ask() {
@@ -209,16 +272,14 @@ void PrintJob::Ask() {
     return;
   }
   if (!asker_ || asker_->IsClosed()) return Finish();
-  pagePoints_ = look_.firstPagePoints;
-  if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
-  // A frame or PDF without a title of its own (a print library's frame, a generated PDF) is named after
-  // the page of the window it prints from, which says what it is.
-  if (title_.trimmed().isEmpty() && asker_->WebPage()) title_ = ReadableTitle(*asker_->WebPage());
+  // The print loop's limit, where it waited for the paper: a page asking again and again without the
+  // person gets no more dialogs.
+  if (mayAsk_ && !mayAsk_()) return Finish();
   QWidget* over = asker_->View();
   bool accepted = false;
   {
     BrowserImpl::ModalScope modal(asker_.get());
-    PrintDialog dialog(look_.pages, memory_->Propose(pagePoints_, title_));
+    PrintDialog dialog(look_.pages, Proposal());
     look_.pages.clear();
     // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
     // it always does. A page printing again and again cannot hold the person in it.
@@ -247,7 +308,8 @@ void PrintJob::AfterAnswer() {
 }
 
 void PrintJob::Output() {
-  snapshotPage_.reset();
+  // A print that goes without asking keeps its page for the dialog it falls back to.
+  if (directQueue_.isEmpty()) snapshotPage_.reset();
   if (choices_.printer.isEmpty()) {
     QSaveFile file(choices_.filePath);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && file.commit();
@@ -263,23 +325,44 @@ void PrintJob::Output() {
   job.colour = choices_.colour;
   job.pagePoints = pagePoints_;
   if (fromPdf_) job.pageRanges = choices_.pages;
+  // Prints that go without the dialog go one after another, a window's as one batch the merchant sees.
+  if (!directQueue_.isEmpty() && batches_) {
+    batches_->Send(asker_, job, document_, [self = QPointer<PrintJob>(this), job](const QueueSent& sent) {
+      if (self) self->Sent(job, sent);
+    });
+    return;
+  }
   // The print service may take a while, or never answer; pages go on meanwhile, and the job ends when
   // the service has the document or has been given up on.
   errands_.Run<QueueSent>([job, pdf = document_] { return SendToQueue(job, pdf); },
-                          [this, job](QueueSent sent) {
-                            if (!sent.failure.isEmpty()) qWarning("print queue: %s", qPrintable(sent.failure));
-                            if (sent.failure.isEmpty()) {
-                              Remember();
-                              // Taken is not printed: the job is followed to the paper.
-                              if (follower_) follower_->Follow({job.printer, sent.job, job.title}, asker_);
-                            }
-                            Finish(sent.failure.isEmpty());
-                          });
+                          [this, job](QueueSent sent) { Sent(job, sent); });
+}
+
+void PrintJob::Sent(const QueueJob& job, const QueueSent& sent) {
+  if (sent.cancelled) return Finish();
+  if (!sent.failure.isEmpty()) qWarning("print queue: %s", qPrintable(sent.failure));
+  if (!sent.failure.isEmpty() && !directQueue_.isEmpty()) {
+    // The queue a rule names is gone or refuses: the merchant chooses, told why.
+    note_ = DirectFailedText(PaperText(pagePoints_, QLocale()), directQueue_, sent.unknownPrinter, sent.failure,
+                             QLocale());
+    directQueue_.clear();
+    // The merchant's own rule asks each of its prints, the loop's limit aside.
+    mayAsk_ = nullptr;
+    return Ask();
+  }
+  if (sent.failure.isEmpty()) {
+    Remember();
+    // Taken is not printed: the job is followed to the paper; a batch's by its batch.
+    if (follower_ && (directQueue_.isEmpty() || !batches_)) follower_->Follow({job.printer, sent.job, job.title}, asker_);
+  }
+  Finish(sent.failure.isEmpty());
 }
 
 void PrintJob::Remember() {
   // Only where the print went: a folder that could not be written or a printer that refused is not proposed.
-  memory_->Printed(pagePoints_, choices_.printer, choices_.filePath);
+  if (policy_)
+    policy_->OnPrinted(asker_.get(), request_, FromQString(choices_.printer), FromQString(choices_.filePath),
+                       choices_.fromNowOn);
 }
 
 void PrintJob::Finish(bool printed) {

@@ -13,16 +13,16 @@
 #include <functional>
 #include <memory>
 
+#include "engine/cef_print_policy_handler.h"
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
+#include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
 #include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_errands.h"
 
 namespace engine {
-
-class PrintMemory;
 
 class PrintJob : public QObject {
   Q_OBJECT  // found among its owner's children by type
@@ -35,15 +35,20 @@ class PrintJob : public QObject {
   };
 
   // Each runs once the caller has returned (so pages keep running under the dialog), makes the document,
-  // then opens the print dialog over |asker|'s window. |answered| runs when the dialog is answered, either
-  // way, or when the print cannot be asked. The job belongs to |owner| and may outlive the browser that
-  // asked; it deletes itself when done. |memory| outlives its jobs.
+  // then sends it where the asker's client says it goes without asking, or opens the print dialog over
+  // |asker|'s window. |answered| runs when the dialog is answered, either way, when the print is on its
+  // way without one, or when the print cannot be asked. The job belongs to |owner| and may outlive the
+  // browser that asked; it deletes itself when done.
   struct Start {
     QObject* owner;
-    PrintMemory* memory;
     CefRefPtr<BrowserImpl> asker;
     std::function<void()> answered;
     JobFollower* follower = nullptr;  // follows what reached a queue to the paper; outlives the job
+    CefPrintRequest request{};        // who asked, as the browser process saw it; empty for its own prints
+    // Asked just before a dialog opens, where the print loop's limit was left until the paper was known:
+    // false drops the print as the limit does. Empty where the limit was applied already.
+    std::function<bool()> mayAsk{};
+    DirectBatches* batches = nullptr;  // sends what goes without the dialog; outlives the job
   };
   // |view|'s page as it is now.
   static PrintJob* PrintLive(Start start, QPointer<QWebEngineView> view);
@@ -65,17 +70,29 @@ class PrintJob : public QObject {
   QWebEnginePage* SourcePage() const;
   // Reads the made document for the dialog away from the windows, then asks.
   void Look();
+  // Sends the print where the client says it goes without asking, else asks.
+  void Decide();
+  // After every print asked for before it, so a batch reaches its queue in order.
+  void SendDirect();
+  PrintProposal Proposal() const;
   void Ask();
   void AfterAnswer();
   void Output();
+  // The print service's answer for what was sent to |job|'s queue.
+  void Sent(const QueueJob& job, const QueueSent& sent);
   // Proposes this print's printer or folder for the next print of its paper.
   void Remember();
   // Ends the job once; a print that was asked for but not made or written is reported over the asking window.
   void Finish(bool printed = true);
 
-  PrintMemory* memory_;
   JobFollower* follower_;
+  DirectBatches* batches_;
   CefRefPtr<BrowserImpl> asker_;
+  CefRefPtr<CefPrintPolicyHandler> policy_;  // null: the dialog proposes nothing and always asks
+  CefPrintRequest request_;
+  std::function<bool()> mayAsk_;
+  QString directQueue_;  // where the print goes without the dialog; empty once it asks
+  QString note_;         // why it asks after all
   OnceReply<bool> answered_;  // the person's answer to the dialog, told to the page once
   PrintChoices choices_;  // the person's answer
   QPageLayout layout_;    // the paper the document is made on

@@ -149,7 +149,8 @@ QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   ServiceLine line(kSilenceMs);
   if (!line.http()) return {0, QStringLiteral("the print service could not be reached")};
   std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(line.http(), job.printer.toUtf8().constData(), nullptr));
-  if (!dest) return {0, LastReason("the print service does not know the printer")};
+  if (!dest) return {0, LastReason("the print service does not know the printer"), 
+                    line.State() == ServiceState::kAnswered};
   std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(line.http(), dest.get()));
   if (!info) return {0, LastReason("the print service did not describe the printer")};
   OptionsFree options;
@@ -174,6 +175,17 @@ QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf) {
   if (cupsFinishDestDocument(line.http(), dest.get(), info.get()) != IPP_STATUS_OK)
     return {0, LastReason("the print service did not take the document")};
   return {id, QString()};
+}
+
+std::optional<PrintTrouble> QueueTrouble(const QString& printer) {
+  ServiceLine line(kAskMs);
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      line.http() ? cupsGetNamedDest(line.http(), printer.toUtf8().constData(), nullptr) : nullptr);
+  if (!dest) return std::nullopt;
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+  return TroubleOf(ipp_state::kJobPending, state ? atoi(state) : 0,
+                   QString::fromUtf8(reasons ? reasons : "").split(QLatin1Char(','), Qt::SkipEmptyParts));
 }
 
 }  // namespace engine

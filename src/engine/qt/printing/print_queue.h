@@ -7,9 +7,11 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/core/print_trouble.h"
 #include "engine/qt/printing/service_line.h"
 
 namespace engine {
@@ -52,7 +54,13 @@ QueuePaper PaperIn(const QString& printer, const QSizeF& pagePoints);
 struct QueueSent {
   int job = 0;
   QString failure;
+  bool unknownPrinter = false;  // the service has no such queue (any more)
+  bool cancelled = false;       // not sent: the merchant cancelled it
 };
 QueueSent SendToQueue(const QueueJob& job, const QByteArray& pdf);
+
+// What keeps the queue from printing now (stopped, out of paper, ...), if anything; none where the service
+// does not say.
+std::optional<PrintTrouble> QueueTrouble(const QString& printer);
 
 }  // namespace engine

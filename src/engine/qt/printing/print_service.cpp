@@ -16,6 +16,8 @@
 #include "engine/core/origins.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/core/dialog_texts.h"
+#include "engine/core/qt_strings.h"
+#include "engine/cef_print_policy_handler.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/print_hook_script.h"
 #include "engine/qt/printing/print_job.h"
@@ -68,7 +70,9 @@ constexpr int kDialogsWithoutInput = 2;
 // A frame sends its document's parts one right after another: one whose next part has not come for this
 // long has stopped (its frame gone, or it never meant to finish) and its parts go.
 constexpr qint64 kStalledMs = 3000;
-constexpr size_t kDocumentsOnTheirWay = 4;
+// Frames of one site may all print at once: a batch printed as frames that each print themselves (print-js,
+// hiprint) starts hundreds. What they hold together stays within kMaxParkedChars.
+constexpr size_t kDocumentsOnTheirWay = 512;
 
 }  // namespace
 
@@ -159,7 +163,7 @@ void PrintService::requestStarted(QWebEngineUrlRequestJob* request) {
   auto entry = path.size() == 3 ? pages_.find(path[0]) : pages_.end();
   if (entry == pages_.end() || !entry->second.page) return request->fail(QWebEngineUrlRequestJob::RequestDenied);
   if (path[2] == QLatin1String("part")) return TakePart(entry->second, path[1], request);
-  if (path[2] == QLatin1String("print")) return StartPrint(entry->second, path[1], request);
+  if (path[2] == QLatin1String("print")) return StartPrint(path[0], entry->second, path[1], request);
   request->fail(QWebEngineUrlRequestJob::UrlInvalid);
 }
 
@@ -199,7 +203,8 @@ void PrintService::TakePart(Entry& entry, const QString& job, QWebEngineUrlReque
   Answer(request);
 }
 
-void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request) {
+void PrintService::StartPrint(const QString& token, Entry& entry, const QString& job,
+                              QWebEngineUrlRequestJob* request) {
   const QUrlQuery query(request->requestUrl());
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
     // Refused in the page for its size, or a PDF that could not be read: the person hears it did not print.
@@ -222,19 +227,39 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
   if (sent == entry.assemblies.end()) return Answer(request);
   Assembly assembly = std::move(sent->second);
   entry.assemblies.erase(sent);
-  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts || !MayAsk(entry, request)) {
-    if (assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
-    return Answer(request);
-  }
   BrowserPage* asker = entry.page;
   // A window the page opened and wrote into asks through the page's hook; its dialog belongs over it.
   if (query.hasQueryItem(QStringLiteral("opened")) && asker->NewestPopup()) asker = asker->NewestPopup();
+  // Who asked, as the browser process knows it: the frame that sent the request, and the page of the window
+  // it prints in. Nothing the page wrote.
+  CefPrintRequest who;
+  who.frameOrigin = FromQString(OriginText(request->initiator()));
+  who.mainFrameOrigin = FromQString(OriginText(asker->url()));
+  CefRefPtr<CefPrintPolicyHandler> policy =
+      asker->Browser() ? asker->Browser()->HandlerOf(&CefClient::GetPrintPolicyHandler) : nullptr;
+  // A print that may go without the dialog meets the print loop's limit only if it comes to one: the paper,
+  // which decides, is known once the document is made.
+  const bool mayGoDirectly = policy && !who.frameOrigin.empty() && policy->MayPrintDirectly(asker->Browser().get(), who);
+  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts ||
+      (!mayGoDirectly && !MayAsk(entry, request))) {
+    if (assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
+    return Answer(request);
+  }
   QPointer<QWebEngineUrlRequestJob> held(request);
   // Prints asked for at once (two frames, one click) each get their dialog, one after the other; the
   // page's afterprint fires once the person has answered its own.
-  PrintJob::Start start{this, &memory_, asker->Browser(), [held] {
+  PrintJob::Start start{this, asker->Browser(), [held] {
                           if (held) Answer(held);
-                        }, &follower_};
+                        }, &follower_, who};
+  start.batches = &batches_;
+  if (mayGoDirectly) {
+    start.mayAsk = [self = QPointer<PrintService>(this), token, sender = SenderOf(request),
+                    active = query.hasQueryItem(QStringLiteral("active"))] {
+      if (!self) return false;
+      const auto entry = self->pages_.find(token);
+      return entry != self->pages_.end() && self->MayAsk(entry->second, sender, active);
+    };
+  }
   // A frame of another site is named after its site: the merchant's own names are not its to give.
   const QString title = OfThePagesSite(request->initiator(), entry.page->url())
                             ? query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded)
@@ -251,13 +276,16 @@ void PrintService::StartPrint(Entry& entry, const QString& job, QWebEngineUrlReq
 }
 
 bool PrintService::MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request) {
+  return MayAsk(entry, SenderOf(request), QUrlQuery(request->requestUrl()).hasQueryItem(QStringLiteral("active")));
+}
+
+bool PrintService::MayAsk(Entry& entry, const QString& sender, bool active) {
   CefRefPtr<BrowserImpl> browser = entry.page ? entry.page->Browser() : nullptr;
   if (!browser) return false;
   // Counted per site: a click of the merchant's in his own page gives nothing to an ad's frame. Only a
   // frame the person has just acted in (its own activation, read by the hook where no page reaches it),
   // and only after a click or key the browser has seen since, starts its site's count again.
-  Asks& asks = entry.asks[SenderOf(request)];
-  const bool active = QUrlQuery(request->requestUrl()).hasQueryItem(QStringLiteral("active"));
+  Asks& asks = entry.asks[sender];
   if (active && browser->InputCount() != asks.inputsSeen) {
     asks.inputsSeen = browser->InputCount();
     asks.dialogsSinceInput = 0;
@@ -302,7 +330,7 @@ void PrintService::PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage) {
 
 void PrintService::PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view) {
   if (!printingLive_.insert(browser.get()).second) return;
-  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, &memory_, browser, nullptr, &follower_}, std::move(view));
+  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, browser, nullptr, &follower_}, std::move(view));
   connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 

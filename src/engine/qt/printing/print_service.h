@@ -14,8 +14,8 @@
 
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/printing/cookie_mirror.h"
+#include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/job_follower.h"
-#include "engine/qt/printing/print_memory.h"
 
 namespace engine {
 
@@ -47,6 +47,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   void PrintShownPdf(CefRefPtr<BrowserImpl> browser);
   // Troubles of jobs whose window is out of sight are also told on the desktop by |notices|.
   void TellTroublesAlsoOn(ProgramNotices* notices) { follower_.TellAlsoOn(notices); }
+  // What goes to a queue without the dialog.
+  DirectBatches& Batches() { return batches_; }
 
  protected:
   void requestStarted(QWebEngineUrlRequestJob* job) override;
@@ -78,8 +80,9 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Whether the asking frame's site may have another dialog: one that asks again and again with no click
   // or key of the person's in it (print() from afterprint) is refused after the second, as Chromium does.
   bool MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request);
+  bool MayAsk(Entry& entry, const QString& sender, bool active);
   void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
-  void StartPrint(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
+  void StartPrint(const QString& token, Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
   void PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage);
   void PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view);
   // Drops documents whose next part is long overdue; runs while any is on its way.
@@ -90,8 +93,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // Destroyed after the jobs, whose pages belong to it.
   QWebEngineProfile printProfile_;
   CookieMirror cookies_{profile_, printProfile_};
-  PrintMemory memory_;
   JobFollower follower_{this};
+  DirectBatches batches_{&follower_, nullptr};
   std::map<QString, Entry> pages_;
   std::set<BrowserImpl*> printingLive_;
   QElapsedTimer clock_;

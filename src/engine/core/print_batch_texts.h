@@ -1,0 +1,22 @@
+// What the status over the window says while prints go straight to a queue one after another.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace engine {
+
+// Why a batch waits, if it does.
+enum class BatchHold { None, Merchant, Trouble, Bound };
+
+// "正在打印 37/200 → label", or why it waits there; "已打印 200 张 → label" once all are sent.
+QString BatchStatusText(int sent, int total, const QString& queue, BatchHold hold, const QLocale& locale);
+
+struct BatchButtons {
+  QString pause;
+  QString resume;
+  QString cancel;
+};
+BatchButtons BatchButtonTexts(const QLocale& locale);
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/qt/printing/direct_batch.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+#include "engine/core/print_trouble.h"
+#include "engine/qt/browser/browser_view.h"
+#include "engine/qt/dialogs/notice.h"
+
+namespace engine {
+
+namespace {
+
+constexpr qint64 kMinuteMs = 60000;
+// How long the status says the batch is done before it goes.
+constexpr int kDoneShownMs = 4000;
+
+}  // namespace
+
+// One send's answer: the service's, and whether the queue keeps it from the paper right now.
+struct DirectBatches::Sending {
+  QueueSent sent;
+  std::optional<PrintTrouble> trouble;
+};
+
+DirectBatches::DirectBatches(JobFollower* follower, QObject* parent) : QObject(parent), follower_(follower) {
+  clock_.start();
+  connect(follower_, &JobFollower::Troubled, this, &DirectBatches::Troubled);
+  connect(follower_, &JobFollower::Ended, this, [this](const FollowedJob& job, bool) { Ended(job); });
+}
+
+void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, const QByteArray& pdf, Sent sent) {
+  BrowserImpl* key = asker.get();
+  Batch& batch = batches_[key];
+  batch.asker = std::move(asker);
+  // The rest of a cancelled batch, its documents made after the merchant's Cancel, goes with it.
+  if (batch.droppedAt && clock_.elapsed() - *batch.droppedAt <= kDoneShownMs) {
+    batch.droppedAt = clock_.elapsed();
+    return sent(QueueSent{0, QStringLiteral("cancelled"), false, true});
+  }
+  batch.droppedAt.reset();
+  // A print once the last batch's end has been said starts a new count; one sooner adds to it (the frames of
+  // a batch may be made more slowly than they are sent).
+  if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None &&
+      (!batch.doneAt || clock_.elapsed() - *batch.doneAt > kDoneShownMs)) {
+    batch.sent = batch.total = 0;
+    batch.overruled = false;
+  }
+  batch.printer = job.printer;
+  batch.waiting.push_back(Item{job, pdf, std::move(sent)});
+  ++batch.total;
+  ShowStatus(batch);
+  Next(key);
+}
+
+QString DirectBatches::StatusOf(BrowserImpl* asker) const {
+  const auto found = batches_.find(asker);
+  if (found == batches_.end() || !found->second.status || !found->second.status->isVisible()) return QString();
+  return BatchStatusText(found->second.sent, found->second.total, found->second.printer, found->second.hold, QLocale());
+}
+
+void DirectBatches::Next(BrowserImpl* key) {
+  const auto found = batches_.find(key);
+  if (found == batches_.end()) return;
+  Batch& batch = found->second;
+  if (batch.sending || batch.hold != BatchHold::None) return;
+  if (batch.waiting.empty()) return DropIfIdle(key);
+  const qint64 now = clock_.elapsed();
+  while (!batch.sentTimes.empty() && now - batch.sentTimes.front() > kMinuteMs) batch.sentTimes.pop_front();
+  // No real batch prints this fast: a page printing without end would use up the stock.
+  if (batch.sentTimes.size() >= size_t(kMostPerMinute)) return Hold(key, BatchHold::Bound);
+  batch.sentTimes.push_back(now);
+  batch.sending = true;
+  Item item = std::move(batch.waiting.front());
+  batch.waiting.pop_front();
+  auto sent = std::make_shared<Sent>(std::move(item.sent));
+  errands_.Run<Sending>(
+      [job = item.job, pdf = std::move(item.pdf)] {
+        Sending sending{SendToQueue(job, pdf), std::nullopt};
+        // A stopped queue takes jobs and holds them: the batch waits with it rather than pile up there.
+        if (sending.sent.failure.isEmpty()) sending.trouble = QueueTrouble(job.printer);
+        return sending;
+      },
+      [this, key, job = item.job, sent](Sending sending) {
+        const auto found = batches_.find(key);
+        if (found != batches_.end()) {
+          Batch& batch = found->second;
+          batch.sending = false;
+          if (sending.sent.failure.isEmpty()) {
+            ++batch.sent;
+            batch.followed.insert(sending.sent.job);
+            // Followed without a window: the batch tells its troubles, once.
+            follower_->Follow({job.printer, sending.sent.job, job.title});
+            if (sending.trouble) Troubled({job.printer, sending.sent.job, job.title}, *sending.trouble);
+          } else {
+            --batch.total;  // asked in the dialog instead
+          }
+          ShowStatus(batch);
+          Next(key);
+        }
+        // Last: a print that falls back to the dialog asks from here.
+        (*sent)(sending.sent);
+      });
+}
+
+void DirectBatches::Hold(BrowserImpl* key, BatchHold hold) {
+  const auto found = batches_.find(key);
+  if (found == batches_.end()) return;
+  Batch& batch = found->second;
+  // Going on over a trouble is the merchant's word: the same trouble holds the batch no more.
+  if (hold == BatchHold::None && batch.hold == BatchHold::Trouble) batch.overruled = true;
+  batch.hold = hold;
+  if (hold == BatchHold::None) {
+    batch.sentTimes.clear();  // the merchant said go on: the next minute's count starts now
+  }
+  ShowStatus(batch);
+  Next(key);
+}
+
+void DirectBatches::Cancel(BrowserImpl* key) {
+  const auto found = batches_.find(key);
+  if (found == batches_.end()) return;
+  Batch& batch = found->second;
+  std::deque<Item> dropped = std::move(batch.waiting);
+  batch.waiting.clear();
+  batch.hold = BatchHold::None;
+  batch.troubledJob = 0;
+  batch.total = batch.sent + (batch.sending ? 1 : 0);
+  batch.droppedAt = clock_.elapsed();
+  ShowStatus(batch);
+  for (Item& item : dropped) item.sent(QueueSent{0, QStringLiteral("cancelled"), false, true});
+}
+
+void DirectBatches::ShowStatus(Batch& batch) {
+  const bool done = batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None;
+  if (done) batch.doneAt = clock_.elapsed();
+  // One print alone shows nothing; a status once shown stays until it has said the end.
+  if (!batch.status && batch.total < 2 && batch.hold == BatchHold::None) return;
+  QWidget* window = batch.asker && !batch.asker->IsClosed() && batch.asker->View() ? batch.asker->View()->window() : nullptr;
+  if (!window) return;
+  BrowserImpl* key = batch.asker.get();
+  if (!batch.status) {
+    batch.status = new BatchStatus(
+        window, [this, key](bool pause) { Hold(key, pause ? BatchHold::Merchant : BatchHold::None); },
+        [this, key] { Cancel(key); });
+  }
+  const int shown = batch.sent;
+  batch.status->Show(batch.sent, done ? batch.sent : batch.total, batch.printer, batch.hold);
+  if (!done) return;
+  // Said for a moment, then gone, unless another print came meanwhile.
+  QTimer::singleShot(kDoneShownMs, batch.status, [this, key, shown] {
+    const auto found = batches_.find(key);
+    if (found == batches_.end() || !found->second.status) return;
+    const Batch& batch = found->second;
+    if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None && batch.sent == shown) {
+      batch.status->hide();
+      batch.status->deleteLater();
+    }
+  });
+}
+
+void DirectBatches::Troubled(const FollowedJob& job, PrintTrouble trouble) {
+  for (auto& [key, batch] : batches_) {
+    if (!batch.followed.count(job.id)) continue;
+    // Told once for the batch, whatever else of it waits in the same queue.
+    if (batch.hold != BatchHold::None || batch.overruled) return;
+    batch.troubledJob = job.id;
+    const QString text = PrintTroubleText(trouble, job.printer, job.document, QLocale());
+    const bool shown = !batch.asker->IsClosed() && batch.asker->View();
+    QWidget* window = shown ? batch.asker->View()->window() : nullptr;
+    const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
+    TellOver(batch.asker, text);
+    if (window) QApplication::alert(window);
+    if (outOfSight && follower_->Notices()) follower_->Notices()->Tell(text, window);
+    return Hold(key, BatchHold::Trouble);
+  }
+}
+
+void DirectBatches::Ended(const FollowedJob& job) {
+  for (auto& [key, batch] : batches_) {
+    if (!batch.followed.erase(job.id)) continue;
+    // The job that waited is through: the queue is back, and the rest goes.
+    if (batch.troubledJob == job.id) {
+      batch.troubledJob = 0;
+      batch.overruled = false;
+      if (batch.hold == BatchHold::Trouble) {
+        batch.hold = BatchHold::None;
+        ShowStatus(batch);
+        Next(key);
+        return;
+      }
+    }
+    return DropIfIdle(key);
+  }
+}
+
+void DirectBatches::DropIfIdle(BrowserImpl* key) {
+  const auto found = batches_.find(key);
+  if (found == batches_.end()) return;
+  const Batch& batch = found->second;
+  // A window's batch stays while the window does, its status with it; a closed one's goes once all is through.
+  if (batch.asker && !batch.asker->IsClosed()) return;
+  if (!batch.waiting.empty() || batch.sending || !batch.followed.empty()) return;
+  batches_.erase(found);
+}
+
+}  // namespace engine
