@@ -203,6 +203,11 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
     return Reply(responder, Status::Unauthorized, html, "<html><body><h1>需要登录</h1></body></html>",
                  {{"WWW-Authenticate", "Basic realm=\"merchant\""}});
   }
+  // A server that takes the request and never answers it, as a stalled picture or stylesheet host does.
+  if (path == "/demo/hold") {
+    held_.push_back(std::move(responder));
+    return;
+  }
   if (path == "/ping") return Reply(responder, Status::NoContent, "text/plain", QByteArray());
   if (path == "/api/orders/latest") {
     // An order every 20 seconds; ?every=N for a shorter wait.

@@ -44,3 +44,44 @@ TEST(PrintScriptsLive, ThePdfOpenActionReaderFindsOnlyAPrintAction) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Waited {
+  const char* markup;  // put into the page before the copy's count starts
+  bool settles;        // the count comes down to nothing once what can load has
+};
+
+// What the copy waits for before it prints: what is on its way, until it has loaded or failed, and nothing
+// that never loads at all.
+TEST(PrintScriptsLive, TheCopyWaitsOnlyForWhatIsOnItsWay) {
+  const Waited cases[] = {
+      {"<link rel=stylesheet href='/demo/print-mark.css?fresh'>", true},
+      {"<link rel=stylesheet href='/demo/print-mark.css?import' media=print>", true},
+      {"<style>@import url('/demo/print-mark.css?imported');</style>", true},
+      {"<img src='/demo/missing.png'>", true},
+      {"<img loading=lazy style='margin-top:20000px' src='/demo/member-picture.svg?lazy'>", true},
+      {"<link rel=stylesheet>", true},
+      {"<link rel=stylesheet href=''>", true},
+      {"<link rel=stylesheet href='  '>", true},
+      {"<link rel=stylesheet type='text/less' href='/demo/print-mark.css?less'>", true},
+      {"<link rel=stylesheet href='/demo/hold?sheet'>", false},
+      {"<img src='/demo/hold?picture'>", false},
+  };
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  const QString settle = engine::PrintScriptResource("copy_settle.js");
+  int page = 0;
+  for (const Waited& c : cases) {
+    SCOPED_TRACE(c.markup);
+    Load(main, QString("/demo/print-note.html?case=%1").arg(++page));
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{QString(c.markup)}).toJson(QJsonDocument::Compact));
+    Js(main, QString("document.body.insertAdjacentHTML('beforeend', %1[0]); %2; 1").arg(literal, settle));
+    if (c.settles)
+      EXPECT_TRUE(WaitFor([&] { return Js(main, "window.copyLoading").toInt() == 0; }, 15000));
+    else
+      EXPECT_EQ(Js(main, "window.copyLoading").toInt(), 1);
+  }
+}
+
+}  // namespace
