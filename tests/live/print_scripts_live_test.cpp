@@ -60,6 +60,7 @@ TEST(PrintScriptsLive, TheCopyWaitsOnlyForWhatIsOnItsWay) {
       {"<link rel=stylesheet href='/demo/print-mark.css?import' media=print>", true},
       {"<style>@import url('/demo/print-mark.css?imported');</style>", true},
       {"<img src='/demo/missing.png'>", true},
+      {"<style>@import url('/demo/missing.css');</style>", true},
       {"<img loading=lazy style='margin-top:20000px' src='/demo/member-picture.svg?lazy'>", true},
       {"<link rel=stylesheet>", true},
       {"<link rel=stylesheet href=''>", true},
@@ -67,6 +68,9 @@ TEST(PrintScriptsLive, TheCopyWaitsOnlyForWhatIsOnItsWay) {
       {"<link rel=stylesheet type='text/less' href='/demo/print-mark.css?less'>", true},
       {"<link rel=stylesheet href='/demo/hold?sheet'>", false},
       {"<img src='/demo/hold?picture'>", false},
+      {"<style>@import url('/demo/hold?import');</style>", false},
+      {"<style>@import url('/demo/chain.css?to=/demo/hold%3Fchained') print;</style>", false},
+      {"<style>@import url('/demo/chain.css?to=/demo/print-mark.css%3Fchained');</style>", true},
   };
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();

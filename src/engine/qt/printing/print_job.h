@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPageLayout>
 #include <QPageRanges>
@@ -59,7 +60,7 @@ class PrintJob : public QObject {
  private:
   explicit PrintJob(Start start);
   void LoadSnapshot();
-  void WhenSnapshotSettled(int triesLeft);
+  void WhenSnapshotSettled(QDeadlineTimer settleBy);
   // Makes the document from |view|'s page with |layout| and |ranges|, then goes on with |then|.
   void Render(QWebEngineView* view, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
   QWebEngineView* SourceView() const;
