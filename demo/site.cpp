@@ -208,6 +208,16 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
     return Reply(responder, Status::Unauthorized, html, "<html><body><h1>需要登录</h1></body></html>",
                  {{"WWW-Authenticate", "Basic realm=\"merchant\""}});
   }
+  // A stylesheet that only imports another: ?to=ADDRESS.
+  if (path == "/demo/chain.css") {
+    const QByteArray to = QUrlQuery(request.url()).queryItemValue("to", QUrl::FullyDecoded).toUtf8();
+    return Reply(responder, Status::Ok, "text/css; charset=utf-8", "@import url('" + to + "');");
+  }
+  // A server that takes the request and never answers it, as a stalled picture or stylesheet host does.
+  if (path == "/demo/hold") {
+    held_.push_back(std::move(responder));
+    return;
+  }
   if (path == "/ping") return Reply(responder, Status::NoContent, "text/plain", QByteArray());
   if (path == "/api/orders/latest") {
     // An order every 20 seconds; ?every=N for a shorter wait.

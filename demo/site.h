@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QString>
 #include <functional>
+#include <list>
 
 class DemoSite {
  public:
@@ -29,4 +30,5 @@ class DemoSite {
   QString account_;
   QElapsedTimer running_;  // a new order comes in every so often
   int labelsMade_ = 0;      // /demo/dyn.pdf makes a new label at every request
+  std::list<QHttpServerResponder> held_;  // /demo/hold never answers
 };

@@ -49,21 +49,34 @@ namespace {
 
 struct Awaited {
   const char* markup;  // what the copy shows
-  int waitedFor;       // how much of it the copy waits for as it is written
+  int waitedFor;       // how much of it the copy waits for as it is written; -1 where the engine may differ
+  bool settles;        // the wait ends once what can come has come or failed
 };
 
-// A written copy waits for its stylesheets, pictures and frames, each until it has come or failed, and for
-// nothing that never says so.
-TEST(PrintScriptsLive, TheCopyWaitsForWhatItShowsUntilItHasComeOrFailed) {
+// A written copy waits for what is on its way (stylesheets, a style's imports down their chain, pictures,
+// frames), each until it has come or failed, and for nothing that never says so.
+TEST(PrintScriptsLive, TheCopyWaitsOnlyForWhatIsOnItsWay) {
   const Awaited cases[] = {
-      {"<link rel=stylesheet href=/demo/print-mark.css><p class=print-mark></p>", 1},
-      {"<link rel='alternate stylesheet' href=/demo/print-mark.css>", 0},  // never applied
-      {"<link rel=stylesheet href=/demo/print-mark.css disabled>", 0},     // never loaded
-      {"<img src=/demo/member-picture.svg>", 1},                          // refused without the cookie: an error
-      {"<img src=/demo/no-such-picture.png>", 1},
-      {"<img loading=lazy style='margin-top: 5000px' src=/demo/no-such-picture.png?lazy>", 1},
-      {"<iframe srcdoc='<p>framed</p>'></iframe>", 1},
-      {"<img><img data-src=/demo/no-such-picture.png><p>plain</p>", 0},  // nothing to show, never told
+      {"<link rel=stylesheet href=/demo/print-mark.css><p class=print-mark></p>", 1, true},
+      {"<link rel=stylesheet href='/demo/print-mark.css?print' media=print>", -1, true},
+      {"<link rel='alternate stylesheet' href=/demo/print-mark.css>", 0, true},  // never applied
+      {"<link rel=stylesheet href=/demo/print-mark.css disabled>", 0, true},     // never loaded
+      {"<link rel=stylesheet>", 0, true},                                       // these never say they loaded
+      {"<link rel=stylesheet href=''>", 0, true},
+      {"<link rel=stylesheet href='  '>", 0, true},
+      {"<link rel=stylesheet type='text/less' href='/demo/print-mark.css?less'>", 0, true},
+      {"<style>@import url('/demo/print-mark.css?imported');</style>", -1, true},
+      {"<style>@import url('/demo/missing.css');</style>", -1, true},
+      {"<style>@import url('/demo/chain.css?to=/demo/print-mark.css%3Fchained');</style>", -1, true},
+      {"<img src=/demo/member-picture.svg>", 1, true},  // refused without the cookie: an error
+      {"<img src=/demo/no-such-picture.png>", 1, true},
+      {"<img loading=lazy style='margin-top: 5000px' src=/demo/no-such-picture.png?lazy>", 1, true},
+      {"<iframe srcdoc='<p>framed</p>'></iframe>", 1, true},
+      {"<img><img data-src=/demo/no-such-picture.png><p>plain</p>", 0, true},  // nothing to show, never told
+      {"<link rel=stylesheet href='/demo/hold?sheet'>", 1, false},
+      {"<img src='/demo/hold?picture'>", 1, false},
+      {"<style>@import url('/demo/hold?import');</style>", 1, false},
+      {"<style>@import url('/demo/chain.css?to=/demo/hold%3Fchained') print;</style>", 1, false},
   };
   OpenMainWindow();
   engine::BrowserImpl* main = MainImpl();
@@ -80,9 +93,15 @@ TEST(PrintScriptsLive, TheCopyWaitsForWhatItShowsUntilItHasComeOrFailed) {
                                               "frame.contentWindow.eval(%2[0]); window.caseFrame = frame;"
                                               "frame.contentWindow.copyLoading")
                                           .arg(markup, script));
-    EXPECT_EQ(counted.toInt(), c.waitedFor);
-    EXPECT_TRUE(WaitFor([&] { return Js(main, "caseFrame.contentWindow.copyLoading").toInt() == 0; }))
-        << "still waiting for " << Js(main, "caseFrame.contentWindow.copyLoading").toInt();
+    if (c.waitedFor >= 0) {
+      EXPECT_EQ(counted.toInt(), c.waitedFor);
+    }
+    if (c.settles) {
+      EXPECT_TRUE(WaitFor([&] { return Js(main, "caseFrame.contentWindow.copyLoading").toInt() == 0; }))
+          << "still waiting for " << Js(main, "caseFrame.contentWindow.copyLoading").toInt();
+    } else {
+      EXPECT_EQ(Js(main, "caseFrame.contentWindow.copyLoading").toInt(), 1);
+    }
     Js(main, "caseFrame.remove(); 1");
   }
 }

@@ -30,8 +30,9 @@ namespace engine {
 
 namespace {
 
-// How long a handed-over document may take to fetch its pictures and fonts before it prints as it is.
-constexpr int kSettleTries = 200;
+// How long a handed-over document may take to fetch its pictures and fonts before it prints as it is: by the
+// clock, since a copy busy with thousands of pictures takes seconds to answer each look at it.
+constexpr int kSettleMs = 10000;
 constexpr int kSettleStepMs = 50;
 constexpr int kWaitForDialogMs = 100;
 // How long the preview's pages after the first are drawn before the dialog opens.
@@ -141,22 +142,22 @@ void PrintJob::LoadSnapshot() {
     page->runJavaScript(QStringLiteral("document.open();document.write(%1);document.close();%2")
                             .arg(ScriptLiteral(snapshot_.html + QLatin1String(kForPaperOnly)), settle),
                         QWebEngineScript::ApplicationWorld,
-                        [this](const QVariant&) { WhenSnapshotSettled(kSettleTries); });
+                        [this](const QVariant&) { WhenSnapshotSettled(QDeadlineTimer(kSettleMs)); });
   });
   page->setHtml(QStringLiteral("<!DOCTYPE html><html><head></head><body></body></html>"), snapshot_.baseUrl);
 }
 
-void PrintJob::WhenSnapshotSettled(int triesLeft) {
+void PrintJob::WhenSnapshotSettled(QDeadlineTimer settleBy) {
   if (!snapshotPage_) return;
   snapshotPage_->runJavaScript(
       QStringLiteral("document.readyState === 'complete' && document.fonts.status === 'loaded' && "
                      "!window.copyLoading"),
-      QWebEngineScript::ApplicationWorld, [this, triesLeft](const QVariant& settled) {
-        if (settled.toBool() || triesLeft <= 0) {
+      QWebEngineScript::ApplicationWorld, [this, settleBy](const QVariant& settled) {
+        if (settled.toBool() || settleBy.hasExpired()) {
           snapshot_.html.clear();
           return Render(snapshotPage_.get(), layout_, {}, &PrintJob::Look);
         }
-        QTimer::singleShot(kSettleStepMs, this, [this, triesLeft] { WhenSnapshotSettled(triesLeft - 1); });
+        QTimer::singleShot(kSettleStepMs, this, [this, settleBy] { WhenSnapshotSettled(settleBy); });
       });
 }
 

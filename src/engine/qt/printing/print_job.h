@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPageLayout>
 #include <QPageRanges>
@@ -64,7 +65,7 @@ class PrintJob : public QObject {
  private:
   explicit PrintJob(Start start);
   void LoadSnapshot();
-  void WhenSnapshotSettled(int triesLeft);
+  void WhenSnapshotSettled(QDeadlineTimer settleBy);
   // Makes the document from |page| with |layout| and |ranges|, then goes on with |then|.
   void Render(QWebEnginePage* page, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
   QWebEnginePage* SourcePage() const;
