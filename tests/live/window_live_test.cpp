@@ -38,7 +38,10 @@ TEST(WindowLive, MinimisedThePageIsHiddenAtItsSizeAndRestoredItIsBack) {
   ASSERT_TRUE(WaitFor([&] { return Js(main, "document.visibilityState").toString() == "visible"; }));
   EXPECT_TRUE(WaitFor([&] { return !frame->isMinimized() && main->View()->size() == frame->size(); }))
       << main->View()->width() << "x" << main->View()->height();
-  EXPECT_EQ(Js(main, "seen.join()").toString().toStdString(), ("hidden " + size + ",visible " + size).toStdString());
+  // A late word of the maximised size it already had is no change; any other size is.
+  QStringList seen = Js(main, "seen.join()").toString().split(',');
+  seen.removeAll("resize " + size);
+  EXPECT_EQ(seen.join(',').toStdString(), ("hidden " + size + ",visible " + size).toStdString());
 }
 
 LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
