@@ -12,22 +12,6 @@ using namespace live;
 
 namespace {
 
-// The queue's newest output once it is whole: the |count|th PDF it has written.
-QString NthPrinted(const PrivatePrintService& service, int count) {
-  QString pdf;
-  WaitFor([&] {
-    const QStringList printed = service.Printed();
-    return printed.size() >= count && !PdfText(pdf = printed[count - 1]).isEmpty();
-  }, 120000);
-  return pdf;
-}
-
-// The page's size in points within a point: the queue rounds a paper of its own to whole points.
-bool PageIs(const QString& pdf, int width, int height) {
-  const QStringList size = PdfPages(pdf).first.split('x');
-  return size.size() == 2 && qAbs(size[0].toInt() - width) <= 1 && qAbs(size[1].toInt() - height) <= 1;
-}
-
 // How wide |word| is printed on the first page, in points; 0 where it is not there.
 double WordWidth(const QString& pdf, const QString& word) {
   QProcess boxes;

@@ -23,21 +23,9 @@ namespace {
 
 constexpr int kQueueMs = 240000;
 
-// The queue's |count|th PDF once it is whole; empty when it did not come.
-QString NthPrinted(const PrivatePrintService& service, int count, int timeoutMs = kQueueMs) {
-  QString pdf;
-  WaitFor([&] {
-    const QStringList printed = service.Printed();
-    return printed.size() >= count && !PdfText(pdf = printed[count - 1]).isEmpty();
-  }, timeoutMs);
-  return pdf;
-}
-
-// The page's size in points within a point: the queue rounds a paper of its own to whole points.
-bool PageIs(const QString& pdf, int width, int height) {
-  const QStringList size = PdfPages(pdf).first.split('x');
-  return size.size() == 2 && qAbs(size[0].toInt() - width) <= 1 && qAbs(size[1].toInt() - height) <= 1 &&
-         PdfPages(pdf).second == 1;
+// One page of |width| × |height| points: a label is never split.
+bool OnePageIs(const QString& pdf, int width, int height) {
+  return PageIs(pdf, width, height) && PdfPages(pdf).second == 1;
 }
 
 // What the rules file in the user's configuration folder says prints of |paper| go to.
@@ -75,7 +63,7 @@ void ExpectBatch(const PrivatePrintService& service, int before, int count) {
   for (int i = 0; i < count; ++i) {
     const QString code = QString("B-%1").arg(i + 1, 4, 10, QChar('0'));
     EXPECT_TRUE(PdfText(printed[i]).contains("LABEL-" + code)) << i << " " << PdfText(printed[i]).toStdString();
-    EXPECT_TRUE(PageIs(printed[i], 283, 425)) << i << " " << PdfPages(printed[i]).first.toStdString();
+    EXPECT_TRUE(OnePageIs(printed[i], 283, 425)) << i << " " << PdfPages(printed[i]).first.toStdString();
     EXPECT_EQ(titles[before + i].second, "面单 " + code);
   }
   EXPECT_EQ(PdfBarcodes(printed[count * 3 / 4]), QStringList{QString("B-%1").arg(count * 3 / 4 + 1, 4, 10, QChar('0'))});
@@ -123,7 +111,7 @@ TEST(PrintRulesLive, ALabelRuleSendsTheNextLabelStraightToItsQueueWhileOtherPrin
     const QString label = NthPrinted(service, 2);
     ASSERT_FALSE(label.isEmpty());
     EXPECT_TRUE(PdfText(label).contains("LABEL-7788"));
-    EXPECT_TRUE(PageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
+    EXPECT_TRUE(OnePageIs(label, 283, 425)) << PdfPages(label).first.toStdString();
     EXPECT_TRUE(WaitFor([&] { return Js(main, "printEvents.filter(function (e) { return e === 'removed'; }).length").toInt() == 2; }));
     EXPECT_TRUE(watcher.SeenDialogs().empty());
   }
@@ -312,7 +300,7 @@ TEST(PrintRulesLive, ThePrintSettingsListTheRulesPrintATestLabelAndRemoveThem) {
   EXPECT_EQ(left, 0);
   const QString test = NthPrinted(service, 2);
   EXPECT_TRUE(PdfText(test).contains("TEST LABEL"));
-  EXPECT_TRUE(PageIs(test, 283, 425)) << PdfPages(test).first.toStdString();
+  EXPECT_TRUE(OnePageIs(test, 283, 425)) << PdfPages(test).first.toStdString();
   EXPECT_TRUE(RuleInFile("100x150").isEmpty());
   DialogWatcher watcher({"cancel"});
   Click(main, "#frame-removed");

@@ -51,4 +51,18 @@ QStringList PrivatePrintService::Received() const {
   return received;
 }
 
+QString NthPrinted(const PrivatePrintService& service, int count, int timeoutMs) {
+  QString pdf;
+  WaitFor([&] {
+    const QStringList printed = service.Printed();
+    return printed.size() >= count && !PdfText(pdf = printed[count - 1]).isEmpty();
+  }, timeoutMs);
+  return pdf;
+}
+
+bool PageIs(const QString& pdf, int width, int height) {
+  const QStringList size = PdfPages(pdf).first.split('x');
+  return size.size() == 2 && qAbs(size[0].toInt() - width) <= 1 && qAbs(size[1].toInt() - height) <= 1;
+}
+
 }  // namespace live

@@ -31,4 +31,10 @@ class PrivatePrintService {
   QString why_;
 };
 
+// The queues' |count|th PDF once it is whole; empty where it did not come within |timeoutMs|.
+QString NthPrinted(const PrivatePrintService& service, int count, int timeoutMs = 240000);
+// Whether the first page is |width| × |height| points within a point: a queue rounds a paper of its own to
+// whole points.
+bool PageIs(const QString& pdf, int width, int height);
+
 }  // namespace live
