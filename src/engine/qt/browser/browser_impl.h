@@ -139,10 +139,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
 
-// Creates a browser whose view fills a new top-level window of its own, placed
-// as |info| says; |opener| is the view of the browser that asked for it.
-CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info, QWidget* opener);
-
 // The browser's main frame as the client reaches it.
 CefRefPtr<CefFrame> MainFrameOf(CefRefPtr<BrowserImpl> browser);
 
