@@ -15,6 +15,7 @@
 #include "engine/qt/downloads/partial_download.h"
 #include "engine/qt/notifications/desktop_notifications.h"
 #include "engine/qt/printing/print_service.h"
+#include "engine/qt/runtime/cookie_manager.h"
 
 namespace engine {
 
@@ -32,12 +33,14 @@ class BrowserProcess {
   QWebEngineProfile& Profile() { return *profile_; }
   PrintService& Printing() { return *printing_; }
   DesktopNotifications& Notifications() { return *notifications_; }
+  CefRefPtr<CefCookieManager> Cookies() { return cookies_; }
 
  private:
   std::unique_ptr<QApplication> application_;
   CefRefPtr<CefApp> app_;
   std::unique_ptr<RunningInstance> instance_;  // held while this run lasts
   std::unique_ptr<QWebEngineProfile> profile_;
+  CefRefPtr<CefCookieManager> cookies_{new CookieManager};  // the profile's, as the client sees it
   ChooserFolder chooserFolder_;  // where the pages' file choosers open next
   std::unique_ptr<PrintService> printing_;  // its jobs print from pages of the profile
   std::unique_ptr<DesktopNotifications> notifications_;

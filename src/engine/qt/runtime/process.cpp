@@ -132,6 +132,8 @@ void CefShutdown() {
   running = nullptr;
 }
 
+CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager() { return running ? running->Cookies() : nullptr; }
+
 bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
                                    const CefBrowserSettings&, CefRefPtr<CefRequestContext>) {
   QWidget* parent = WidgetOf(info.parent_window);
