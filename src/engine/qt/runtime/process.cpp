@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/desktop_environment.h"
@@ -128,8 +130,8 @@ void CefRunMessageLoop() {
 void CefQuitMessageLoop() { QCoreApplication::exit(0); }
 
 void CefShutdown() {
-  delete running;
-  running = nullptr;
+  // Nothing reaches the services while they go.
+  std::unique_ptr<engine::BrowserProcess> ending(std::exchange(running, nullptr));
 }
 
 CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager() { return running ? running->Cookies() : nullptr; }
