@@ -66,7 +66,6 @@ BrowserProcess::BrowserProcess(std::unique_ptr<QApplication> application, CefRef
 BrowserProcess::~BrowserProcess() {
   // Pages closed during the loop wait for their deferred deletion.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  browsers_.reset();
   downloadLimiter_.reset();
   downloads_.reset();
   printing_->TellTroublesAlsoOn(nullptr);  // the desktop's notices go first
@@ -76,6 +75,8 @@ BrowserProcess::~BrowserProcess() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   profile_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The pages' maker of popups goes once no page is left to ask it.
+  browsers_.reset();
   instance_.reset();
   app_ = nullptr;
   application_.reset();
