@@ -12,7 +12,8 @@ using Options = std::map<QString, QString>;
 
 Options AsMap(const engine::QueueOptions& options) {
   Options map;
-  for (const auto& [name, value] : options) EXPECT_TRUE(map.emplace(name, value).second) << name.toStdString() << " twice";
+  for (const auto& [name, value] : options)
+    EXPECT_TRUE(map.emplace(name, value).second) << name.toStdString() << " asked twice";
   return map;
 }
 
@@ -53,7 +54,8 @@ TEST(QueueOptions, TheJobAsksForWhatThePersonChoseAndThePapersOwnSize) {
        with({{"sides", "two-sided-long-edge"}, {"print-color-mode", "monochrome"}})},
       {"some pages", Job(1, true, "one-sided", true, "1-3,5"), "A4", with({{"page-ranges", "1-3,5"}, {"media", "A4"}})},
   };
-  for (const auto& c : cases) EXPECT_EQ(AsMap(engine::OptionsFor(c.job, QString::fromLatin1(c.media))), c.expected) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(AsMap(engine::OptionsFor(c.job, QString::fromLatin1(c.media))), c.expected) << c.name;
 }
 
 }  // namespace

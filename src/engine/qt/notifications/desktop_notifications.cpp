@@ -95,8 +95,8 @@ void DesktopNotifications::Equip(QWebEnginePage* page, CefRefPtr<NotificationHos
   pages_.push_back({page, std::move(host)});
   // The browser is let go of with its page.
   connect(page, &QObject::destroyed, this, [this, page] {
-    pages_.erase(std::remove_if(pages_.begin(), pages_.end(), [page](const Equipped& e) { return !e.page || e.page == page; }),
-                 pages_.end());
+    const auto gone = [page](const Equipped& e) { return !e.page || e.page == page; };
+    pages_.erase(std::remove_if(pages_.begin(), pages_.end(), gone), pages_.end());
   });
   QWebEngineScript hook;
   hook.setName(QStringLiteral("notification-hook"));
@@ -245,13 +245,13 @@ void DesktopNotifications::FindShowingWindow(quint64 key) {
   for (const auto& [page, shownIn] : pages) {
     QPointer<QWidget> window = shownIn;
     page->runJavaScript(query, QWebEngineScript::MainWorld,
-                                [this, guard = QPointer<DesktopNotifications>(this), key, window](const QVariant& showed) {
-                                  if (!guard || !window || !showed.toBool()) return;
-                                  auto entry = entries_.find(key);
-                                  if (entry == entries_.end() || entry->second.window == window) return;
-                                  entry->second.window = window;
-                                  if (!window->isActiveWindow()) QApplication::alert(window, 0);
-                                });
+                        [this, guard = QPointer<DesktopNotifications>(this), key, window](const QVariant& showed) {
+                          if (!guard || !window || !showed.toBool()) return;
+                          auto entry = entries_.find(key);
+                          if (entry == entries_.end() || entry->second.window == window) return;
+                          entry->second.window = window;
+                          if (!window->isActiveWindow()) QApplication::alert(window, 0);
+                        });
   }
 }
 
