@@ -14,7 +14,7 @@
 #include "download_support.h"
 #include "engine/qt/downloads/engine_leftovers.h"
 #include "engine/qt/downloads/partial_folder.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "live_support.h"
 
 using namespace live;
@@ -47,7 +47,7 @@ TEST(DownloadHazardsLive, AFloodNobodyAskedForWaitsForLeaveAndWritesNothingRefus
   for (int i = 0; i < 8; ++i) flood << FileUrl(QString("flood-%1.bin").arg(i), 8 * 1024 * 1024, i);
   int arrived = 0;  // heard after the engine has decided on each
   QObject listening;
-  QObject::connect(engine::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
+  QObject::connect(engine::testing::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
   {
     DialogWatcher watcher({"cancel", "box:Block", "box:OK"});
     StartFromScript(main, flood, 0);

@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "download_support.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "live_support.h"
 
 using namespace live;
@@ -139,7 +139,7 @@ TEST(DownloadQuestionsLive, DownloadsWaitingForLeaveWriteNothingMeanwhile) {
   StreamingServer server(kSize);
   int arrived = 0;  // heard after the engine has decided on each
   QObject listening;
-  QObject::connect(engine::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
+  QObject::connect(engine::testing::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
   const QString first = Documents() + "/first.bin";
   SaveDialogAcceptor saving(first);
   // The first download whole on disk, wherever it is while the question waits.
@@ -196,7 +196,7 @@ TEST(DownloadQuestionsLive, TheNameTypedAfterATwoExportClickGoesToTheSaveDialog)
   constexpr qsizetype kSize = 256 * 1024;
   int arrived = 0;  // heard after the engine has decided on each
   QObject listening;
-  QObject::connect(engine::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
+  QObject::connect(engine::testing::Profile(), &QWebEngineProfile::downloadRequested, &listening, [&] { ++arrived; });
   Js(main, QStringLiteral("var b = document.createElement('button'); b.id = 'two'; b.textContent = 'Export both';"
                           "b.style = 'position:fixed;left:10px;top:10px;width:200px;height:60px';"
                           "function go(url) { var a = document.createElement('a'); a.href = url; a.download = '';"

@@ -10,7 +10,7 @@
 
 #include "engine/cef_download_handler.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -150,7 +150,7 @@ TEST(DownloadsLive, ADownloadIsCompleteOnceItsFileIsWholeWhereTheClientIsTold) {
   ASSERT_TRUE(WaitFor([&] { return !client->completePath.isEmpty(); }));
   EXPECT_EQ(client->completePath.toStdString(), target.toStdString());
   EXPECT_EQ(client->sizeThereAtComplete, 64 * 1024);
-  EXPECT_TRUE(WaitFor([] { return engine::Profile()->findChildren<QWebEngineDownloadRequest*>().isEmpty(); }))
+  EXPECT_TRUE(WaitFor([] { return engine::testing::Profile()->findChildren<QWebEngineDownloadRequest*>().isEmpty(); }))
       << "the engine's request is kept after the download has settled";
 }
 

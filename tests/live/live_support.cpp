@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QWebEngineLoadingInfo>
+#include <cstdio>
 
 #include "shell/main_window.h"
 
@@ -184,6 +185,10 @@ void RightClick(engine::BrowserImpl* browser, const QPoint& at) {
   QTest::mouseClick(browser->View()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
 }
 
+namespace {
+int clicksSentAgain = 0;  // one test per process: the test's own count
+}  // namespace
+
 void Click(engine::BrowserImpl* browser, const QString& selector) {
   Js(browser, QStringLiteral("window.pointerOnIt = false; window.clicksOnIt = 0; (function () {"
                              "  function on(e) { var it = document.querySelector('%1'); return !!it && it.contains(e.target); }"
@@ -201,21 +206,29 @@ void Click(engine::BrowserImpl* browser, const QString& selector) {
   }
   // The pointer goes onto the element first, as a person's does, where the element now is: a page still
   // laying out moves its buttons from under a press, and the engine drops a press that comes before the
-  // page has taken any pointer input.
+  // page has taken any pointer input. Some pages (one that showed a PDF in a frame) take no pointer moves
+  // until a click, so the move is tried for a moment only.
   QWidget* proxy = browser->View()->focusProxy();
   QPoint at;
   int step = 0;
-  WaitFor([&] {
+  const bool pointerTaken = WaitFor([&] {
     at = CentreOf(browser, selector);
     QTest::mouseMove(proxy, at + QPoint(++step % 2, 0));
     return Js(browser, "window.pointerOnIt").toBool();
   }, 3000);
-  // A click sent again too soon can land twice (a second print, a second download), so one is sent again
-  // only once the element has gone a long while without it.
-  for (int tries = 0; tries < 3; ++tries) {
+  QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
+  if (WaitFor([&] { return Js(browser, "window.clicksOnIt").toInt() > 0; }, 10000)) return;
+  // Sent again for one reason only: the page took no pointer move before the press, which the engine then
+  // drops. Only once the element has gone a long while without it, since a click sent again too soon can
+  // land twice (a second print, a second download); and counted, so that a run shows how often it was.
+  if (!pointerTaken) {
+    ++clicksSentAgain;
+    ::testing::Test::RecordProperty("clicks_sent_again", clicksSentAgain);
+    std::fprintf(stderr, "live: the click on %s sent again (%d in this test): the page took no pointer move\n",
+                 selector.toUtf8().constData(), clicksSentAgain);
+    at = CentreOf(browser, selector);
     QTest::mouseClick(proxy, Qt::LeftButton, Qt::NoModifier, at);
     if (WaitFor([&] { return Js(browser, "window.clicksOnIt").toInt() > 0; }, 10000)) return;
-    at = CentreOf(browser, selector);
   }
   ADD_FAILURE() << "the page never had the click on " << selector.toStdString();
 }

@@ -48,11 +48,12 @@ QObject* Live(QObject* parent) {
 // A merchant's day of order pages: every load leaves the browser process where it was, and asking whether a
 // screen reader is on started nothing on the desktop's bus.
 TEST(LongSessionLive, ADayOfLoadsKeepsItsMemory) {
+  // One bound for the whole test, from its start, inside CTest's limit of 180 s for it: the loads take a
+  // small part of it.
+  QDeadlineTimer day(165000);
   OpenMainWindow();
   EXPECT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")))
       << "the start-up question started the accessibility bus";
-  // One bound for the whole day, inside the test's own limit: the loads take a small part of it.
-  QDeadlineTimer day(165000);
   Load(MainImpl(), "/demo/loads.html?stop=300");
   ASSERT_TRUE(WaitFor([] { return WasRequested("/ping?load=40"); }, static_cast<int>(day.remainingTime())));
   const qint64 early = OwnPssKib();

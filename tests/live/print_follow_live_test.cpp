@@ -11,7 +11,7 @@
 #include <cups/cups.h>
 
 #include "engine/qt/printing/job_follower.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "fake_notification_service.h"
 #include "live_support.h"
 #include "private_print_service.h"
@@ -98,7 +98,7 @@ TEST(PrintFollowLive, ATroubleIsADesktopNotificationWhileTheWindowIsOutOfSight) 
   Load(main, "/demo/browser.html");
   QWidget* frame = main->View()->window();
   engine::JobFollower follower;
-  follower.TellAlsoOn(engine::TheRuntime().notifications.get());
+  follower.TellAlsoOn(engine::testing::Notifications());
   QTemporaryFile file;
   const QString pdf = SmallPdf(file);
   struct Case {

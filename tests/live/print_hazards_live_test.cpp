@@ -9,7 +9,7 @@
 
 #include "../../demo/site.h"
 #include "engine/qt/printing/print_service.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "live_support.h"
 
 using namespace live;
@@ -160,7 +160,7 @@ TEST(PrintHazardsLive, UnfinishedDocumentsAreCappedAndGoWithinSeconds) {
   Load(main, QString("/demo/print-note.html?ad2=%1&ad=park%3D").arg(kSecondSite) + token);
   qsizetype most = 0;
   auto parked = [&] {
-    const qsizetype now = engine::Printing()->ParkedChars();
+    const qsizetype now = engine::testing::Printing()->ParkedChars();
     most = std::max(most, now);
     return now;
   };

@@ -13,7 +13,7 @@
 #include <cups/cups.h>
 
 #include "client/shell_client.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "live_support.h"
 #include "private_print_service.h"
 
@@ -172,11 +172,11 @@ TEST(PrintRulesLive, ABatchOfFiftyLabelsReachesItsQueueCompleteAndInOrder) {
 
   DialogWatcher watcher({});
   Click(main, "#batch");
-  ASSERT_TRUE(WaitFor([&] { return !engine::Printing()->Batches().StatusOf(main).isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !engine::testing::Printing()->Batches().StatusOf(main).isEmpty(); }));
   Shot(main, "batch-status");
   // All handed to the service, the status says so for a moment.
-  EXPECT_TRUE(WaitFor([&] { return engine::Printing()->Batches().StatusOf(main) == "Printed 50 → label"; }, 300000))
-      << engine::Printing()->Batches().StatusOf(main).toStdString();
+  EXPECT_TRUE(WaitFor([&] { return engine::testing::Printing()->Batches().StatusOf(main) == "Printed 50 → label"; }, 300000))
+      << engine::testing::Printing()->Batches().StatusOf(main).toStdString();
   ExpectBatch(service, 1, kLabels);
   EXPECT_TRUE(watcher.SeenDialogs().empty());
 }
@@ -196,8 +196,8 @@ TEST(PrintRulesLive, AStoppedQueueHoldsTheBatchUntilItIsBack) {
   ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
   EXPECT_EQ(watcher.SeenDialogs()[0].text.toStdString(), "label: paused; \u201c面单 B-0001\u201d is waiting to print");
   ASSERT_TRUE(WaitFor([&] {
-    return engine::Printing()->Batches().StatusOf(main) == "The printer has a problem: paused 1/50 → label";
-  })) << engine::Printing()->Batches().StatusOf(main).toStdString();
+    return engine::testing::Printing()->Batches().StatusOf(main) == "The printer has a problem: paused 1/50 → label";
+  })) << engine::testing::Printing()->Batches().StatusOf(main).toStdString();
   Shot(main, "batch-held");
   ASSERT_TRUE(RunTool("cupsenable", {"label"}));
   ExpectBatch(service, 1, 50);
@@ -213,7 +213,7 @@ TEST(PrintRulesLive, TheMerchantCancelsAHeldBatchOrLetsItGoOn) {
   engine::BrowserImpl* main = MainImpl();
   Load(main, "/demo/print-labels.html");
   MakeLabelRule(main, service);
-  auto status = [&] { return engine::Printing()->Batches().StatusOf(main).toStdString(); };
+  auto status = [&] { return engine::testing::Printing()->Batches().StatusOf(main).toStdString(); };
   auto press = [&](const char* button) {
     auto* found = main->View()->window()->findChild<QPushButton*>(button);
     ASSERT_TRUE(found);

@@ -11,7 +11,7 @@
 
 #include "engine/qt/printing/print_job.h"
 #include "engine/qt/printing/print_service.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/testing.h"
 #include "live_support.h"
 #include "shell/main_window.h"
 
@@ -190,7 +190,7 @@ TEST(PrintingLive, APrintThatCannotBeWrittenIsToldToTheMerchant) {
     if (fromPage)
       Js(main, "document.getElementById('swap').click()");
     else
-      engine::Printing()->PrintLivePage(main);
+      engine::testing::Printing()->PrintLivePage(main);
     ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); })) << "the merchant was not told";
     ASSERT_EQ(watcher.SeenDialogs().size(), 2u);
     EXPECT_EQ(watcher.SeenDialogs()[1].kind.toStdString(), "box");
@@ -239,10 +239,10 @@ TEST(PrintingLive, AWindowClosedMidPrintLetsItsPrintGo) {
     engine::BrowserImpl* browser = window.Browser();
     ASSERT_NE(browser, nullptr);
     Load(browser, "/demo/order-list.html");
-    engine::Printing()->PrintLivePage(browser);
-    ASSERT_TRUE(WaitFor([&] { return !engine::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }));
+    engine::testing::Printing()->PrintLivePage(browser);
+    ASSERT_TRUE(WaitFor([&] { return !engine::testing::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }));
   }  // the window closes while the 800 orders are laid out
-  EXPECT_TRUE(WaitFor([&] { return engine::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }))
+  EXPECT_TRUE(WaitFor([&] { return engine::testing::Printing()->findChildren<engine::PrintJob*>().isEmpty(); }))
       << "the print outlived its window";
   EXPECT_TRUE(watcher.SeenDialogs().empty()) << "a dialog over a window that is gone";
 }

@@ -102,7 +102,7 @@ TEST_F(AppTest, ATrueAnswerEndsTheWalk) {
   CefRefPtr<ShellApp> app = AppWith({new Hook("x", true), new Hook("y", true)});
   EXPECT_TRUE(app->OnBeforeNavigation(nullptr, nullptr, nullptr, NAVIGATION_OTHER, false));
   EXPECT_TRUE(app->OnProcessMessageReceived(nullptr, PID_RENDERER, nullptr));
-  EXPECT_EQ(World().log.size(), 2u);  // only the first hook in address order was asked
+  EXPECT_EQ(World().log.size(), 2u);  // one hook asked per call: the first to answer true ends it
 
   World().log.clear();
   CefRefPtr<ShellApp> quiet = AppWith({new Hook("p", false), new Hook("q", false)});

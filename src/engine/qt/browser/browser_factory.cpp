@@ -3,27 +3,26 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "engine/qt/browser/browser_factory.h"
+
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/browser/main_frame.h"
 #include "engine/qt/browser/popup_geometry.h"
 #include "engine/qt/browser/popup_window.h"
+#include "engine/qt/notifications/desktop_notifications.h"
 #include "engine/qt/printing/print_service.h"
-#include "engine/qt/runtime/runtime.h"
 #include "platform/qt/platform_window.h"
 
 namespace engine {
 
-namespace {
-
-// The one place a browser's parts meet the process-wide services.
-BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) {
-  auto* page = new BrowserPage(Profile(), browser, TheRuntime().chooserFolder);
-  PrintService* printing = Printing();
+BrowserPage* BrowserFactory::MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) {
+  auto* page = new BrowserPage(&services_.profile, browser, services_.chooserFolder, *this);
+  PrintService* printing = services_.printing;
   // Every frame's print() reaches the print service; the engine's own print request and the context
   // menu's Print print the page as it stands, once the engine's call has returned.
   if (printing) printing->Equip(page);
-  if (DesktopNotifications* notifications = TheRuntime().notifications.get()) notifications->Equip(page);
+  if (DesktopNotifications* notifications = services_.notifications) notifications->Equip(page, browser);
   QObject::connect(
       view, &QWebEngineView::printRequested, printing,
       [printing, view] {
@@ -41,8 +40,6 @@ BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) 
   return page;
 }
 
-}  // namespace
-
 void BrowserImpl::Attach(BrowserView* view, BrowserPage* page, PopupWindow* popupWindow) {
   view_ = view;
   viewPart_ = view;
@@ -58,9 +55,8 @@ void BrowserImpl::Attach(BrowserView* view, BrowserPage* page, PopupWindow* popu
   QObject::connect(view, &QObject::destroyed, [self] { self->OnViewDestroyed(); });
 }
 
-CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info,
-                                          QWidget* opener) {
-  if (!Profile()) return nullptr;
+CefRefPtr<BrowserImpl> BrowserFactory::CreatePopup(CefRefPtr<CefClient> client, const CefWindowInfo& info,
+                                                   QWidget* opener) {
   CefRefPtr<BrowserImpl> browser(new BrowserImpl(client, true));
   auto* window = new PopupWindow(browser.get());
   auto* layout = new QVBoxLayout(window);
@@ -82,22 +78,20 @@ CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const Cef
   return browser;
 }
 
-}  // namespace engine
-
-bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
-                                   const CefBrowserSettings&, CefRefPtr<CefRequestContext>) {
-  QWidget* parent = WidgetOf(info.parent_window);
-  if (!engine::Profile() || !parent) return false;
+CefRefPtr<BrowserImpl> BrowserFactory::CreateChild(CefRefPtr<CefClient> client, QWidget* parent,
+                                                   const QRect& bounds, const QUrl& url) {
   // The view joins its parent at once: a top-level window that gains it only
   // after being shown has to re-create its native window. The client still
   // hears of the browser only after this call has returned.
-  CefRefPtr<engine::BrowserImpl> browser(new engine::BrowserImpl(client, false));
-  auto* view = new engine::BrowserView(parent);
-  engine::BrowserPage* page = engine::MakePage(browser, view);
+  CefRefPtr<BrowserImpl> browser(new BrowserImpl(client, false));
+  auto* view = new BrowserView(parent);
+  BrowserPage* page = MakePage(browser, view);
   browser->Attach(view, page, nullptr);
-  view->setGeometry(info.x, info.y, info.width, info.height);
+  view->setGeometry(bounds);
   view->show();
-  page->load(QUrl(engine::ToQString(url)));
-  engine::AnnounceCreated(browser);
-  return true;
+  page->load(url);
+  AnnounceCreated(browser);
+  return browser;
 }
+
+}  // namespace engine

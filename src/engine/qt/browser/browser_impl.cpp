@@ -83,6 +83,8 @@ BrowserImpl::ModalScope::~ModalScope() {
 
 QWidget* BrowserImpl::QuestionParent() { return IsClosed() ? nullptr : view_.data(); }
 
+QWidget* BrowserImpl::NotifyingWindow() { return IsClosed() || !view_ ? nullptr : view_->window(); }
+
 CefRefPtr<CefJSDialogHandler> BrowserImpl::JSDialogHandler() { return HandlerOf(&CefClient::GetJSDialogHandler); }
 CefRefPtr<CefDialogHandler> BrowserImpl::FileDialogHandler() { return HandlerOf(&CefClient::GetDialogHandler); }
 CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() { return HandlerOf(&CefClient::GetRequestHandler); }

@@ -12,6 +12,7 @@
 #include "engine/cef_client.h"
 #include "engine/qt/dialogs/page_dialog_host.h"
 #include "engine/qt/downloads/download_host.h"
+#include "engine/qt/notifications/notification_host.h"
 #include "engine/qt/permissions/permission_host.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class BrowserView;
 class PopupWindow;
 
 class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost,
-                    public DownloadHost, public PermissionHost {
+                    public DownloadHost, public PermissionHost, public NotificationHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -99,6 +100,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   void DialogOpened() override { ++modalDepth_; }
   void DialogClosed() override { EndModal(); }
 
+  // NotificationHost
+  QWidget* NotifyingWindow() override;
+
   // HandlerHost, and the handlers of PageDialogHost, DownloadHost and PermissionHost
   CefRefPtr<CefBrowser> ClientBrowser() override { return this; }
   CefRefPtr<CefJSDialogHandler> JSDialogHandler() override;
@@ -138,10 +142,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
-
-// Creates a browser whose view fills a new top-level window of its own, placed
-// as |info| says; |opener| is the view of the browser that asked for it.
-CefRefPtr<BrowserImpl> CreatePopupBrowser(CefRefPtr<CefClient> client, const CefWindowInfo& info, QWidget* opener);
 
 // The browser's main frame as the client reaches it.
 CefRefPtr<CefFrame> MainFrameOf(CefRefPtr<BrowserImpl> browser);

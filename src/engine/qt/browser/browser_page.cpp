@@ -40,8 +40,9 @@ bool EngineLoadsScheme(const QString& scheme) {
   return kLoadable.contains(scheme.toLower());
 }
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder)
-    : QWebEnginePage(profile), browser_(std::move(browser)), chooserFolder_(chooserFolder) {
+BrowserPage::BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder,
+                         PopupMaker& popups)
+    : QWebEnginePage(profile), browser_(std::move(browser)), chooserFolder_(chooserFolder), popups_(popups) {
   popupGuard_.Equip(*this);
   connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::OnLoadingChanged);
   connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::OnNewWindowRequested);
@@ -125,7 +126,7 @@ void BrowserPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
                                         FromQString(request.requestedUrl().toString(QUrl::FullyEncoded)), CefString(),
                                         features, windowInfo, client, settings, &noJavascriptAccess))
     return;
-  if (CefRefPtr<BrowserImpl> popup = CreatePopupBrowser(client, windowInfo, browser_->View())) {
+  if (CefRefPtr<BrowserImpl> popup = popups_.CreatePopup(client, windowInfo, browser_->View())) {
     popup->Page()->Adopt(request);
     newestPopup_ = popup->Page();
   }

@@ -8,6 +8,7 @@
 
 #include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/browser/popup_guard.h"
+#include "engine/qt/browser/popup_maker.h"
 #include "engine/qt/dialogs/file_chooser.h"
 #include "engine/qt/downloads/download_host.h"
 
@@ -15,7 +16,9 @@ namespace engine {
 
 class BrowserPage : public QWebEnginePage, public DownloadingPage {
  public:
-  BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder);
+  // |popups| makes the windows the page opens; it and |chooserFolder| outlive the page.
+  BrowserPage(QWebEngineProfile* profile, CefRefPtr<BrowserImpl> browser, ChooserFolder& chooserFolder,
+              PopupMaker& popups);
   CefRefPtr<BrowserImpl> Browser() const { return browser_; }
   CefRefPtr<DownloadHost> DownloadHostOf() const override { return browser_; }
   // The page of the window this page opened last, while it is open.
@@ -48,6 +51,7 @@ class BrowserPage : public QWebEnginePage, public DownloadingPage {
 
   CefRefPtr<BrowserImpl> browser_;
   ChooserFolder& chooserFolder_;  // the profile's, which outlives its pages
+  PopupMaker& popups_;
   PopupGuard popupGuard_;
   QPointer<BrowserPage> newestPopup_;
   QPointer<QObject> holder_;

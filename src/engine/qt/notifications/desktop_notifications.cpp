@@ -17,7 +17,6 @@
 
 #include "engine/core/notification_text.h"
 #include "engine/core/origins.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/notifications/notification_hook_script.h"
 
 namespace {
@@ -49,27 +48,6 @@ QDBusArgument& operator<<(QDBusArgument& out, const ImageData& data) {
 }
 
 const QDBusArgument& operator>>(const QDBusArgument& in, ImageData&) { return in; }
-
-// The pages showing |origin|, each with its window.
-std::vector<engine::BrowserView*> ViewsOf(const QUrl& origin) {
-  std::vector<engine::BrowserView*> views;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (auto* view : top->findChildren<engine::BrowserView*>())
-      if (view->page() && engine::SameOrigin(view->page()->url(), origin)) views.push_back(view);
-  }
-  return views;
-}
-
-// Where the page that showed a notification is, until it says so itself: the active window of the same
-// origin, else the first.
-QWidget* WindowOf(const QUrl& origin) {
-  QWidget* found = nullptr;
-  for (engine::BrowserView* view : ViewsOf(origin)) {
-    if (view->window()->isActiveWindow()) return view->window();
-    if (!found) found = view->window();
-  }
-  return found;
-}
 
 // Takes a notification off the desktop.
 void CloseOnDesktop(uint id) {
@@ -113,7 +91,13 @@ DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile, Names nam
       [this](std::unique_ptr<QWebEngineNotification> notification) { Present(std::move(notification)); });
 }
 
-void DesktopNotifications::Equip(QWebEnginePage* page) {
+void DesktopNotifications::Equip(QWebEnginePage* page, CefRefPtr<NotificationHost> host) {
+  pages_.push_back({page, std::move(host)});
+  // The browser is let go of with its page.
+  connect(page, &QObject::destroyed, this, [this, page] {
+    const auto gone = [page](const Equipped& e) { return !e.page || e.page == page; };
+    pages_.erase(std::remove_if(pages_.begin(), pages_.end(), gone), pages_.end());
+  });
   QWebEngineScript hook;
   hook.setName(QStringLiteral("notification-hook"));
   hook.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -126,9 +110,29 @@ void DesktopNotifications::Equip(QWebEnginePage* page) {
 DesktopNotifications::~DesktopNotifications() {
   profile_.setNotificationPresenter(nullptr);
   // The desktop keeps no notification of a program that has gone.
-  for (const auto& [key, entry] : entries_)
+  for (auto& [key, entry] : entries_) {
     if (entry.stage == Stage::Shown) CloseOnDesktop(entry.id);
+    LetGo(std::move(entry.notification));
+  }
   for (const auto& entry : summaries_) CloseOnDesktop(entry.first);
+}
+
+std::vector<std::pair<QWebEnginePage*, QWidget*>> DesktopNotifications::PagesOf(const QUrl& origin) {
+  std::vector<std::pair<QWebEnginePage*, QWidget*>> pages;
+  for (const Equipped& equipped : pages_) {
+    QWidget* window = equipped.page ? equipped.host->NotifyingWindow() : nullptr;
+    if (window && SameOrigin(equipped.page->url(), origin)) pages.emplace_back(equipped.page, window);
+  }
+  return pages;
+}
+
+QWidget* DesktopNotifications::WindowOf(const QUrl& origin) {
+  QWidget* found = nullptr;
+  for (const auto& [page, window] : PagesOf(origin)) {
+    if (window->isActiveWindow()) return window;
+    if (!found) found = window;
+  }
+  return found;
 }
 
 bool DesktopNotifications::Listening() {
@@ -187,21 +191,22 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
   if (shownOfTag == entries_.end() && !onItsWay && TooMany(raw->origin())) {
     raw->close();  // the page hears it went; the desktop hears of it with the rest of its burst
     Gather(raw->origin());
-    return;
+    return LetGo(std::move(notification));
   }
   QWidget* window = WindowOf(raw->origin());
   // The page hears its notification was shown, whether or not the desktop has a service to show it.
   raw->show();
   // Until the window is activated its taskbar entry asks for the person.
   if (window && !window->isActiveWindow()) QApplication::alert(window, 0);
-  connect(raw, &QWebEngineNotification::closed, this, [this, raw] { Withdraw(raw); });
+  // Found again by its key, never by its address: a notification let go of may be gone.
+  const quint64 key = nextKey_++;
+  connect(raw, &QWebEngineNotification::closed, this, [this, key] { Withdraw(key); });
   // A notification with the tag of one still shown takes its place.
   uint replaces = 0;
   if (shownOfTag != entries_.end()) {
     replaces = shownOfTag->second.id;
     Drop(shownOfTag);
   }
-  const quint64 key = nextKey_++;
   if (!replaces && onItsWay) {
     // One of its tag is still on its way: this one waits for that one's id and takes its place then; one
     // waiting already is taken over.
@@ -234,19 +239,19 @@ void DesktopNotifications::KeepFew() {
 
 void DesktopNotifications::FindShowingWindow(quint64 key) {
   const QWebEngineNotification& notification = *entries_.at(key).notification;
-  const std::vector<BrowserView*> views = ViewsOf(notification.origin());
-  if (views.size() < 2) return;  // one page of the site: the guess is the page
+  const auto pages = PagesOf(notification.origin());
+  if (pages.size() < 2) return;  // one page of the site: the guess is the page
   const QString query = ShowedNotificationQuery(notification.title(), notification.tag());
-  for (BrowserView* view : views) {
-    QPointer<QWidget> window = view->window();
-    view->page()->runJavaScript(query, QWebEngineScript::MainWorld,
-                                [this, guard = QPointer<DesktopNotifications>(this), key, window](const QVariant& showed) {
-                                  if (!guard || !window || !showed.toBool()) return;
-                                  auto entry = entries_.find(key);
-                                  if (entry == entries_.end() || entry->second.window == window) return;
-                                  entry->second.window = window;
-                                  if (!window->isActiveWindow()) QApplication::alert(window, 0);
-                                });
+  for (const auto& [page, shownIn] : pages) {
+    QPointer<QWidget> window = shownIn;
+    page->runJavaScript(query, QWebEngineScript::MainWorld,
+                        [this, guard = QPointer<DesktopNotifications>(this), key, window](const QVariant& showed) {
+                          if (!guard || !window || !showed.toBool()) return;
+                          auto entry = entries_.find(key);
+                          if (entry == entries_.end() || entry->second.window == window) return;
+                          entry->second.window = window;
+                          if (!window->isActiveWindow()) QApplication::alert(window, 0);
+                        });
   }
 }
 
@@ -348,8 +353,8 @@ void DesktopNotifications::OnSent(quint64 key, uint id) {
   }
 }
 
-void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
-  const auto entry = Find([notification](const Entry& e) { return e.notification.get() == notification; });
+void DesktopNotifications::Withdraw(quint64 key) {
+  const auto entry = entries_.find(key);
   if (entry == entries_.end()) return;
   switch (entry->second.stage) {
     case Stage::Sending:
@@ -359,8 +364,9 @@ void DesktopNotifications::Withdraw(QWebEngineNotification* notification) {
       return Drop(entry);
     case Stage::Queued:
     case Stage::Held:
-    case Stage::Withdrawn:
       return Drop(entry);
+    case Stage::Withdrawn:
+      return;  // leaves once the desktop has told its id
   }
 }
 

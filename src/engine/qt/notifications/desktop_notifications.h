@@ -13,7 +13,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "engine/qt/notifications/notification_host.h"
 #include "engine/qt/notifications/program_notices.h"
 
 namespace engine {
@@ -33,8 +36,9 @@ class DesktopNotifications : public QObject, public ProgramNotices {
   DesktopNotifications(QWebEngineProfile& profile, Names names);
   ~DesktopNotifications() override;
 
-  // Lets |page| say which of its notifications it showed, so that a click brings back its own window.
-  void Equip(QWebEnginePage* page);
+  // Lets |page| say which of its notifications it showed, so that a click brings back the window of
+  // |host|, the browser showing it. Only the pages equipped are looked at for the window of a notification.
+  void Equip(QWebEnginePage* page, CefRefPtr<NotificationHost> host);
   void Tell(const QString& title, QWidget* window) override;
 
  private slots:
@@ -62,6 +66,16 @@ class DesktopNotifications : public QObject, public ProgramNotices {
   // In the order they came; a key is never used again, so a late answer cannot reach another.
   using Entries = std::map<quint64, Entry>;
 
+  // A page equipped, while it lasts, and the browser showing it.
+  struct Equipped {
+    QPointer<QWebEnginePage> page;
+    CefRefPtr<NotificationHost> host;
+  };
+  // The pages equipped that show |origin|, each with its window.
+  std::vector<std::pair<QWebEnginePage*, QWidget*>> PagesOf(const QUrl& origin);
+  // Where the page that showed a notification is, until it says so itself: the active window of the same
+  // origin, else the first.
+  QWidget* WindowOf(const QUrl& origin);
   void Present(std::unique_ptr<QWebEngineNotification> notification);
   // Whether |origin| has shown as many as a page may in the last second.
   bool TooMany(const QUrl& origin);
@@ -74,7 +88,7 @@ class DesktopNotifications : public QObject, public ProgramNotices {
   void OnSent(quint64 key, uint id);
   // The oldest ones leave the desktop while more than a desktop can sensibly show are up.
   void KeepFew();
-  void Withdraw(QWebEngineNotification* notification);
+  void Withdraw(quint64 key);
   // Asks the pages of the notification's site which one showed it, and moves it to that page's window.
   void FindShowingWindow(quint64 key);
   // The one search over all of them: the first, in the order they came, that |which| picks.
@@ -87,6 +101,7 @@ class DesktopNotifications : public QObject, public ProgramNotices {
 
   QWebEngineProfile& profile_;
   const Names names_;
+  std::vector<Equipped> pages_;
   Entries entries_;
   quint64 nextKey_ = 1;
   std::map<QString, std::deque<qint64>> recent_;  // when each origin's last notifications came, in ms

@@ -5,18 +5,18 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTranslator>
-#include <QWebEngineSettings>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/desktop_environment.h"
-#include "engine/qt/downloads/download_bridge.h"
 #include "engine/qt/runtime/process_layout.h"
 #include "engine/qt/runtime/render_path.h"
-#include "engine/qt/runtime/runtime.h"
+#include "engine/qt/runtime/browser_process.h"
+#include "engine/qt/testing.h"
 #include "platform/qt/accessible_windows.h"
 #include "platform/qt/display.h"
 #include "platform/qt/reader_guard.h"
@@ -27,20 +27,11 @@ namespace QtWebEngineCore {
 int processMain(int argc, const char** argv);
 }
 
-namespace engine {
-
-Runtime& TheRuntime() {
-  static Runtime runtime;
-  return runtime;
-}
-
-QWebEngineProfile* Profile() { return TheRuntime().profile.get(); }
-
-PrintService* Printing() { return TheRuntime().printing.get(); }
-
-}  // namespace engine
-
 namespace {
+
+// The one way in from the engine's public calls to the process's services: set by CefInitialize, cleared by
+// CefShutdown, read only by those calls. The engine's parts are handed what they use where they are made.
+engine::BrowserProcess* running = nullptr;
 
 class NoCustomSchemes : public CefSchemeRegistrar {
  public:
@@ -72,24 +63,6 @@ void InstallTranslations(QApplication& application) {
   }
 }
 
-void ConfigureProfile(QWebEngineProfile& profile) {
-  QWebEngineSettings* settings = profile.settings();
-  // Load errors are the client's to show.
-  settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  // Unknown schemes are decided per navigation; the desktop is never asked directly.
-  settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-  // What a Chromium browser gives a page: PDFs in its own viewer, clipboard
-  // writes (reading stays closed), and fullscreen on request.
-  settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-  settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-  settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-  settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-  settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-  // Printed without background colours and pictures unless the page asks for them, as Chromium prints.
-  settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
-}
-
 }  // namespace
 
 int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
@@ -103,8 +76,7 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
 }
 
 bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> app, void*) {
-  engine::Runtime& runtime = engine::TheRuntime();
-  if (runtime.application || !args.instance) return false;
+  if (running || !args.instance) return false;
   // The toolkit aborts the process when it finds no display; say why and let start-up fail instead.
   if (const std::string problem = DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", ProgramName(args).c_str(), problem.c_str());
@@ -130,46 +102,20 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   const QString id = settings.application_id.empty() ? QString::fromStdString(ProgramName(args))
                                                      : engine::ToQString(settings.application_id);
   QCoreApplication::setApplicationName(id);
-  runtime.application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
-  runtime.application->setQuitOnLastWindowClosed(false);
-  InstallTranslations(*runtime.application);
+  auto application = std::make_unique<QApplication>(args.instance->argc, args.instance->argv);
+  application->setQuitOnLastWindowClosed(false);
+  InstallTranslations(*application);
   engine::ExposePagesToScreenReaders();
   GuardAccessibilityBus();
   AnnounceDocumentFocus();
   InstallWindowAccessibility();
 
-  runtime.app = app;
   if (app) {
     CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
     app->OnRegisterCustomSchemes(registrar);
   }
 
-  // What the engine wrote of downloads in a run that was killed stays for good unless cleared here, and only
-  // while no other run of the program may be writing its own. It writes them in the desktop's data folder.
-  runtime.instance =
-      engine::RunningInstance::Take(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-  if (runtime.instance && runtime.instance->Alone())
-    engine::RemoveEngineTemporaries(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-  if (runtime.instance) runtime.instance->Share();
-
-  // Off the record: no cookies or cache on disk between runs.
-  runtime.profile = std::make_unique<QWebEngineProfile>();
-  ConfigureProfile(*runtime.profile);
-  runtime.printing = std::make_unique<engine::PrintService>(*runtime.profile);
-  runtime.notifications = std::make_unique<engine::DesktopNotifications>(
-      *runtime.profile,
-      engine::DesktopNotifications::Names{
-          id, settings.application_name.empty() ? id : engine::ToQString(settings.application_name),
-          // Chromium's own label for the default action on this desktop.
-          settings.notification_action_label.empty() ? QStringLiteral("Activate")
-                                                     : engine::ToQString(settings.notification_action_label),
-          settings.notification_overflow_text.empty() ? QStringLiteral("%d more notifications")
-                                                      : engine::ToQString(settings.notification_overflow_text)});
-  runtime.printing->TellTroublesAlsoOn(runtime.notifications.get());
-  runtime.downloads = std::make_unique<engine::PartialDownloads>();
-  runtime.downloadLimiter = std::make_unique<engine::DownloadLimiter>();
-  engine::ConnectDownloads(*runtime.profile, *runtime.downloadLimiter, *runtime.downloads);
-
+  running = new engine::BrowserProcess(std::move(application), app, settings, id);
   if (app) {
     if (CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler())
       handler->OnContextInitialized();
@@ -178,27 +124,35 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
 }
 
 void CefRunMessageLoop() {
-  if (QCoreApplication::instance()) QCoreApplication::exec();
+  if (running) QCoreApplication::exec();
 }
 
 void CefQuitMessageLoop() { QCoreApplication::exit(0); }
 
 void CefShutdown() {
-  engine::Runtime& runtime = engine::TheRuntime();
-  // Pages closed during the loop wait for their deferred deletion.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  runtime.downloadLimiter.reset();
-  runtime.downloads.reset();
-  if (runtime.printing) runtime.printing->TellTroublesAlsoOn(nullptr);  // the desktop's notices go first
-  runtime.notifications.reset();
-  runtime.printing.reset();
-  // Pages a print held past their close go with their prints, before the profile they belong to.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  runtime.profile.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  runtime.app = nullptr;
-  runtime.application.reset();
+  // Nothing reaches the services while they go.
+  std::unique_ptr<engine::BrowserProcess> ending(std::exchange(running, nullptr));
+}
+
+CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager() { return running ? running->Cookies() : nullptr; }
+
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
+                                   const CefBrowserSettings&, CefRefPtr<CefRequestContext>) {
+  QWidget* parent = WidgetOf(info.parent_window);
+  if (!running || !parent) return false;
+  running->Browsers().CreateChild(client, parent, QRect(info.x, info.y, info.width, info.height),
+                                  QUrl(engine::ToQString(url)));
+  return true;
 }
 
 // Qt's menus run inside the one event loop, so the engine needs no word of them.
 void CefSetOSModalLoop(bool) {}
+
+// For the live tests only: what the running engine's services are, to look at from outside.
+namespace engine::testing {
+
+QWebEngineProfile* Profile() { return running ? &running->Profile() : nullptr; }
+PrintService* Printing() { return running ? &running->Printing() : nullptr; }
+DesktopNotifications* Notifications() { return running ? &running->Notifications() : nullptr; }
+
+}  // namespace engine::testing

@@ -1,6 +1,11 @@
+// The browser process's cookie store as the client sees it.
+#pragma once
+
+#include <vector>
+
 #include "engine/cef_cookie.h"
 
-namespace {
+namespace engine {
 
 // Chromium stores cookies for http and https already; the list is what callers asked for.
 class CookieManager : public CefCookieManager {
@@ -13,9 +18,4 @@ class CookieManager : public CefCookieManager {
   IMPLEMENT_REFCOUNTING(CookieManager);
 };
 
-}  // namespace
-
-CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager() {
-  static CefRefPtr<CefCookieManager> manager(new CookieManager);
-  return manager;
-}
+}  // namespace engine
