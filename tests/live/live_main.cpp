@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     bus.Stop();
     std::_Exit(1);
   }
+  live::StartTestClock();
   const int rc = RUN_ALL_TESTS();
   std::fflush(stdout);
   std::fflush(stderr);

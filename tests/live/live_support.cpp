@@ -30,11 +30,25 @@
 
 namespace live {
 
+namespace {
+// CTest stops a live test at 180 s; its waits give up 10 s before, leaving time to say which one failed.
+constexpr qint64 kTestTimeMs = 170000;
+QElapsedTimer testClock;
+}  // namespace
+
+void StartTestClock() { testClock.start(); }
+
+qint64 TestTimeLeftMs() { return testClock.isValid() ? kTestTimeMs - testClock.elapsed() : kTestTimeMs; }
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {
     if (clock.elapsed() > timeoutMs) return false;
+    if (TestTimeLeftMs() <= 0) {
+      std::fprintf(stderr, "live tests: the test's %lld s are over; this wait gives up\n", kTestTimeMs / 1000);
+      return false;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
