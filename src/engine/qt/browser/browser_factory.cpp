@@ -22,7 +22,7 @@ BrowserPage* MakePage(const CefRefPtr<BrowserImpl>& browser, BrowserView* view) 
   PrintService* printing = Printing();
   // Every frame's print() reaches the print service; the engine's own print request and the context
   // menu's Print print the page as it stands, once the engine's call has returned.
-  if (printing) printing->Equip(page);
+  if (printing) printing->Equip(page, browser);
   if (DesktopNotifications* notifications = TheRuntime().notifications.get()) notifications->Equip(page);
   QObject::connect(
       view, &QWebEngineView::printRequested, printing,

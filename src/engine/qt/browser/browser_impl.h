@@ -13,6 +13,8 @@
 #include "engine/qt/dialogs/page_dialog_host.h"
 #include "engine/qt/downloads/download_host.h"
 #include "engine/qt/permissions/permission_host.h"
+#include "engine/qt/printing/print_host.h"
+#include "engine/qt/dialogs/menu_host.h"
 
 namespace engine {
 
@@ -21,7 +23,7 @@ class BrowserView;
 class PopupWindow;
 
 class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost,
-                    public DownloadHost, public PermissionHost {
+                    public DownloadHost, public PermissionHost, public PrintHost, public MenuHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -45,19 +47,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   bool IsClosed() const { return life_ == Life::Closed; }
   // The client has been told of this browser; only then is it told of the close.
   void MarkAnnounced() { announced_ = true; }
-
-  // A nested loop (menu, dialog) runs for this browser: a close asked for
-  // meanwhile waits until the last one has returned, and the page stays.
-  class ModalScope {
-   public:
-    explicit ModalScope(BrowserImpl* browser);
-    ~ModalScope();
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-   private:
-    CefRefPtr<BrowserImpl> browser_;
-  };
 
   // Hand-overs to the desktop: one without a person's input, further ones
   // only after the next click or key in this browser.
@@ -107,6 +96,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   CefRefPtr<CefPermissionHandler> PermissionHandler() override;
   CefRefPtr<CefGeolocationHandler> GeolocationHandler() override;
   CefRefPtr<CefDownloadHandler> DownloadHandler() override;
+
+  // PrintHost
+  CefRefPtr<CefPrintPolicyHandler> PrintPolicyHandler() override;
+  QWebEngineView* PrintedView() override;
+  void HoldPageFor(QObject* holder) override;
+  CefRefPtr<PrintHost> NewestOpened() override;
+
+  // MenuHost
+  CefRefPtr<CefContextMenuHandler> ContextMenuHandler() override;
+  CefRefPtr<CefFrame> MenuFrame() override { return GetMainFrame(); }
 
  private:
   void CloseTopLevelWindow();

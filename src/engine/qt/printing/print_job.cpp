@@ -15,8 +15,6 @@
 #include "engine/core/dialog_texts.h"
 #include "engine/core/print_paper.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_page.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/pdf_look.h"
@@ -91,7 +89,7 @@ PrintJob::PrintJob(Start start)
       follower_(start.follower),
       batches_(start.batches),
       asker_(std::move(start.asker)),
-      policy_(asker_ ? asker_->HandlerOf(&CefClient::GetPrintPolicyHandler) : nullptr),
+      policy_(asker_ ? asker_->PrintPolicyHandler() : nullptr),
       request_(std::move(start.request)),
       mayAsk_(std::move(start.mayAsk)),
       // A job dropped before the dialog was answered still lets the page go on.
@@ -170,7 +168,7 @@ void PrintJob::Render(QWebEnginePage* page, const QPageLayout& layout, const QPa
                       void (PrintJob::*then)()) {
   // The page stays until its document is made, even if its window closes meanwhile: the engine does not
   // survive a page deleted under its own print.
-  if (auto* browserPage = dynamic_cast<BrowserPage*>(page)) browserPage->HoldFor(this);
+  if (asker_ && page == asker_->WebPage()) asker_->HoldPageFor(this);
   // The copy is seen while its document is made: the renderer of a page nobody sees runs at a lowered
   // priority, and on a busy machine a long list then takes several times as long as in Chromium.
   const bool copy = page == snapshotPage_.get();
@@ -202,7 +200,7 @@ void PrintJob::Look() {
 }
 
 void PrintJob::Decide() {
-  if (!asker_ || asker_->IsClosed()) return Finish();
+  if (!asker_ || asker_->HasClosed()) return Finish();
   pagePoints_ = look_.firstPagePoints;
   if (pagePoints_.isEmpty()) return Finish(false);  // nothing that prints: the person hears so
   // A frame or PDF without a title of its own (a print library's frame, a generated PDF) is named after
@@ -213,7 +211,7 @@ void PrintJob::Decide() {
   request_.title = FromQString(title_);
   // Only a print a page asked for goes without asking; the engine's own (the menu's Print) always asks.
   if (policy_ && !request_.frameOrigin.empty())
-    directQueue_ = ToQString(policy_->GetDirectQueue(asker_.get(), request_));
+    directQueue_ = ToQString(policy_->GetDirectQueue(asker_->ClientBrowser(), request_));
   if (directQueue_.isEmpty()) return Ask();
   // As kiosk printing: the page hears its print is done once it is on its way.
   answered_.Give(true);
@@ -239,7 +237,7 @@ void PrintJob::SendDirect() {
 
 PrintProposal PrintJob::Proposal() const {
   CefPrintProposal given;
-  if (policy_) policy_->GetProposal(asker_.get(), request_, given);
+  if (policy_) policy_->GetProposal(asker_->ClientBrowser(), request_, given);
   PrintProposal proposal;
   proposal.pagePoints = pagePoints_;
   proposal.printer = ToQString(given.printer);
@@ -252,7 +250,7 @@ PrintProposal PrintJob::Proposal() const {
     if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
   }
   proposal.filePath = folder + QLatin1Char('/') + PrintFileName(title_);
-  proposal.offerDirect = policy_ && !request_.frameOrigin.empty() && policy_->MayPrintDirectly(asker_.get(), request_);
+  proposal.offerDirect = policy_ && !request_.frameOrigin.empty() && policy_->MayPrintDirectly(asker_->ClientBrowser(), request_);
   proposal.note = note_;
   return proposal;
 }
@@ -272,14 +270,14 @@ void PrintJob::Ask() {
     QTimer::singleShot(kWaitForDialogMs, this, &PrintJob::Ask);
     return;
   }
-  if (!asker_ || asker_->IsClosed()) return Finish();
+  if (!asker_ || asker_->HasClosed()) return Finish();
   // The print loop's limit, where it waited for the paper: a page asking again and again without the
   // person gets no more dialogs.
   if (mayAsk_ && !mayAsk_()) return Finish();
-  QWidget* over = asker_->View();
   bool accepted = false;
   {
-    BrowserImpl::ModalScope modal(asker_.get());
+    DialogScope scope(asker_);
+    QWidget* over = scope.Over();
     PrintDialog dialog(look_.pages, Proposal());
     look_.pages.clear();
     // The window's close goes ahead under the dialog: the print is cancelled and the window then asks as
@@ -362,7 +360,7 @@ void PrintJob::Sent(const QueueJob& job, const QueueSent& sent) {
 void PrintJob::Remember() {
   // Only where the print went: a folder that could not be written or a printer that refused is not proposed.
   if (policy_)
-    policy_->OnPrinted(asker_.get(), request_, FromQString(choices_.printer), FromQString(choices_.filePath),
+    policy_->OnPrinted(asker_->ClientBrowser(), request_, FromQString(choices_.printer), FromQString(choices_.filePath),
                        choices_.fromNowOn);
 }
 
@@ -374,6 +372,6 @@ void PrintJob::Finish(bool printed) {
   if (!printed) TellFailed(asker_);
 }
 
-void PrintJob::TellFailed(CefRefPtr<BrowserImpl> asker) { TellOver(std::move(asker), PrintFailedText(QLocale())); }
+void PrintJob::TellFailed(CefRefPtr<PrintHost> asker) { TellOver(std::move(asker), PrintFailedText(QLocale())); }
 
 }  // namespace engine

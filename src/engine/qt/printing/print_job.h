@@ -15,13 +15,13 @@
 #include <memory>
 
 #include "engine/cef_print_policy_handler.h"
-#include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
 #include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_errands.h"
+#include "engine/qt/printing/print_host.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ class PrintJob : public QObject {
   // browser that asked; it deletes itself when done.
   struct Start {
     QObject* owner;
-    CefRefPtr<BrowserImpl> asker;
+    CefRefPtr<PrintHost> asker;
     std::function<void()> answered;
     JobFollower* follower = nullptr;  // follows what reached a queue to the paper; outlives the job
     CefPrintRequest request{};        // who asked, as the browser process saw it; empty for its own prints
@@ -60,7 +60,7 @@ class PrintJob : public QObject {
   ~PrintJob() override;
 
   // Tells the person, over |asker|'s window while it is open, that a print could not be made, written or sent.
-  static void TellFailed(CefRefPtr<BrowserImpl> asker);
+  static void TellFailed(CefRefPtr<PrintHost> asker);
 
  private:
   explicit PrintJob(Start start);
@@ -88,7 +88,7 @@ class PrintJob : public QObject {
 
   JobFollower* follower_;
   DirectBatches* batches_;
-  CefRefPtr<BrowserImpl> asker_;
+  CefRefPtr<PrintHost> asker_;
   CefRefPtr<CefPrintPolicyHandler> policy_;  // null: the dialog proposes nothing and always asks
   CefPrintRequest request_;
   std::function<bool()> mayAsk_;
