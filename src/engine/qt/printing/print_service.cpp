@@ -251,6 +251,7 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
                           if (held) Answer(held);
                         }, &follower_, who};
   start.batches = &batches_;
+  start.turns = &turns_;
   if (mayGoDirectly) {
     start.mayAsk = [self = QPointer<PrintService>(this), token, sender = SenderOf(request),
                     active = query.hasQueryItem(QStringLiteral("active"))] {
@@ -329,7 +330,7 @@ void PrintService::PrintShown(CefRefPtr<PrintHost> browser, bool orThePage) {
 
 void PrintService::PrintLive(CefRefPtr<PrintHost> browser, QPointer<QWebEngineView> view) {
   if (!printingLive_.insert(browser.get()).second) return;
-  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, browser, nullptr, &follower_}, std::move(view));
+  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, browser, nullptr, &follower_, {}, {}, nullptr, &turns_}, std::move(view));
   connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 

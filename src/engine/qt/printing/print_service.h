@@ -16,6 +16,7 @@
 #include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/print_host.h"
+#include "engine/qt/printing/print_turns.h"
 
 namespace engine {
 
@@ -94,6 +95,7 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   CookieMirror cookies_{profile_, printProfile_};
   JobFollower follower_{this};
   DirectBatches batches_{&follower_, nullptr};
+  PrintTurns turns_;  // outlives the jobs, which leave it as they go
   std::map<QString, Entry> pages_;
   std::set<const PrintHost*> printingLive_;
   QElapsedTimer clock_;
