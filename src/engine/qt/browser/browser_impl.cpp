@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "engine/cef_context_menu_handler.h"
 #include "engine/cef_dialog_handler.h"
 #include "engine/cef_download_handler.h"
 #include "engine/cef_geolocation_handler.h"
@@ -10,7 +11,6 @@
 #include "engine/cef_permission_handler.h"
 #include "engine/cef_request_handler.h"
 #include "engine/cef_task.h"
-#include "engine/cef_context_menu_handler.h"
 #include "engine/qt/browser/browser_page.h"
 #include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/question_queue.h"

@@ -10,11 +10,11 @@
 
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
+#include "engine/qt/dialogs/menu_host.h"
 #include "engine/qt/dialogs/page_dialog_host.h"
 #include "engine/qt/downloads/download_host.h"
 #include "engine/qt/permissions/permission_host.h"
 #include "engine/qt/printing/print_host.h"
-#include "engine/qt/dialogs/menu_host.h"
 
 namespace engine {
 

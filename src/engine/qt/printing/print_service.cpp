@@ -215,9 +215,9 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
       TellOver(entry.host, PdfChangedText(QLocale()));
     else if (chars > 0)
       TellOver(entry.host, DocumentTooLargeText(query.hasQueryItem(QStringLiteral("pdf"))
-                                                              ? 0
-                                                              : int((chars + kCharsPerPage - 1) / kCharsPerPage),
-                                                          QLocale()));
+                                                    ? 0
+                                                    : int((chars + kCharsPerPage - 1) / kCharsPerPage),
+                                                QLocale()));
     else
       PrintJob::TellFailed(entry.host);
     return Answer(request);
@@ -330,7 +330,9 @@ void PrintService::PrintShown(CefRefPtr<PrintHost> browser, bool orThePage) {
 
 void PrintService::PrintLive(CefRefPtr<PrintHost> browser, QPointer<QWebEngineView> view) {
   if (!printingLive_.insert(browser.get()).second) return;
-  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, browser, nullptr, &follower_, {}, {}, nullptr, &turns_}, std::move(view));
+  PrintJob::Start start{this, browser, nullptr, &follower_};
+  start.turns = &turns_;
+  PrintJob* job = PrintJob::PrintLive(std::move(start), std::move(view));
   connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 
