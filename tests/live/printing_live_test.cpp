@@ -247,6 +247,26 @@ TEST(PrintingLive, AWindowClosedMidPrintLetsItsPrintGo) {
   EXPECT_TRUE(watcher.SeenDialogs().empty()) << "a dialog over a window that is gone";
 }
 
+// A print dropped while its copy still waits for a picture that never comes (the program closing, say):
+// the copy's page goes with it, and what the engine still owed that page reaches nothing.
+TEST(PrintingLive, APrintDroppedWhileItsCopySettlesGoesQuietly) {
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  Load(main, "/demo/print.html");
+  DialogWatcher watcher({"cancel"});
+  // A lazy picture far below: the page never asks for it, its copy does.
+  Js(main, "document.body.innerHTML = '<p>HELD-0001</p>"
+           "<img loading=lazy style=\"margin-top: 20000px\" src=\"/demo/hold?copy\">';"
+           "setTimeout(function () { print(); }, 0); true");
+  ASSERT_TRUE(WaitFor([] { return WasRequested("/demo/hold?copy"); }));
+  const QList<engine::PrintJob*> jobs = engine::testing::Printing()->findChildren<engine::PrintJob*>();
+  ASSERT_EQ(jobs.size(), 1);
+  delete jobs.first();
+  // The engine still answers, and nothing was asked for the print that went.
+  EXPECT_EQ(Js(main, "6 * 7").toInt(), 42);
+  EXPECT_TRUE(watcher.SeenDialogs().empty());
+}
+
 }  // namespace
 
 namespace {

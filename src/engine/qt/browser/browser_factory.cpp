@@ -21,7 +21,7 @@ BrowserPage* BrowserFactory::MakePage(const CefRefPtr<BrowserImpl>& browser, Bro
   PrintService* printing = services_.printing;
   // Every frame's print() reaches the print service; the engine's own print request and the context
   // menu's Print print the page as it stands, once the engine's call has returned.
-  if (printing) printing->Equip(page);
+  if (printing) printing->Equip(page, browser);
   if (DesktopNotifications* notifications = services_.notifications) notifications->Equip(page, browser);
   QObject::connect(
       view, &QWebEngineView::printRequested, printing,

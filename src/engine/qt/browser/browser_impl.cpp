@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "engine/cef_context_menu_handler.h"
 #include "engine/cef_dialog_handler.h"
 #include "engine/cef_download_handler.h"
 #include "engine/cef_geolocation_handler.h"
@@ -10,6 +11,8 @@
 #include "engine/cef_permission_handler.h"
 #include "engine/cef_request_handler.h"
 #include "engine/cef_task.h"
+#include "engine/qt/browser/browser_page.h"
+#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/question_queue.h"
 #include "platform/qt/platform_window.h"
 #include "platform/win_api.h"
@@ -73,14 +76,6 @@ void BrowserImpl::OnCloseRequested() {
   if (!handled) CloseTopLevelWindow();
 }
 
-BrowserImpl::ModalScope::ModalScope(BrowserImpl* browser) : browser_(browser) {
-  if (browser_) ++browser_->modalDepth_;
-}
-
-BrowserImpl::ModalScope::~ModalScope() {
-  if (browser_) browser_->EndModal();
-}
-
 QWidget* BrowserImpl::QuestionParent() { return IsClosed() ? nullptr : view_.data(); }
 
 QWidget* BrowserImpl::NotifyingWindow() { return IsClosed() || !view_ ? nullptr : view_->window(); }
@@ -95,6 +90,24 @@ CefRefPtr<CefGeolocationHandler> BrowserImpl::GeolocationHandler() {
   return HandlerOf(&CefClient::GetGeolocationHandler);
 }
 CefRefPtr<CefDownloadHandler> BrowserImpl::DownloadHandler() { return HandlerOf(&CefClient::GetDownloadHandler); }
+CefRefPtr<CefPrintPolicyHandler> BrowserImpl::PrintPolicyHandler() {
+  return HandlerOf(&CefClient::GetPrintPolicyHandler);
+}
+CefRefPtr<CefContextMenuHandler> BrowserImpl::ContextMenuHandler() {
+  return HandlerOf(&CefClient::GetContextMenuHandler);
+}
+
+QWebEngineView* BrowserImpl::PrintedView() { return IsClosed() ? nullptr : View(); }
+
+void BrowserImpl::HoldPageFor(QObject* holder) {
+  if (BrowserPage* page = Page()) page->HoldFor(holder);
+}
+
+CefRefPtr<PrintHost> BrowserImpl::NewestOpened() {
+  BrowserPage* page = Page();
+  BrowserPage* opened = page ? page->NewestPopup() : nullptr;
+  return opened ? opened->Browser() : nullptr;
+}
 
 void BrowserImpl::EndModal() {
   if (--modalDepth_ > 0) return;

@@ -10,10 +10,12 @@
 
 #include "engine/cef_browser.h"
 #include "engine/cef_client.h"
+#include "engine/qt/dialogs/menu_host.h"
 #include "engine/qt/dialogs/page_dialog_host.h"
 #include "engine/qt/downloads/download_host.h"
 #include "engine/qt/notifications/notification_host.h"
 #include "engine/qt/permissions/permission_host.h"
+#include "engine/qt/printing/print_host.h"
 
 namespace engine {
 
@@ -22,7 +24,8 @@ class BrowserView;
 class PopupWindow;
 
 class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogHost,
-                    public DownloadHost, public PermissionHost, public NotificationHost {
+                    public DownloadHost, public PermissionHost, public NotificationHost, public PrintHost,
+                    public MenuHost {
  public:
   BrowserImpl(CefRefPtr<CefClient> client, bool popup);
 
@@ -46,19 +49,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   bool IsClosed() const { return life_ == Life::Closed; }
   // The client has been told of this browser; only then is it told of the close.
   void MarkAnnounced() { announced_ = true; }
-
-  // A nested loop (menu, dialog) runs for this browser: a close asked for
-  // meanwhile waits until the last one has returned, and the page stays.
-  class ModalScope {
-   public:
-    explicit ModalScope(BrowserImpl* browser);
-    ~ModalScope();
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-   private:
-    CefRefPtr<BrowserImpl> browser_;
-  };
 
   // Hand-overs to the desktop: one without a person's input, further ones
   // only after the next click or key in this browser.
@@ -111,6 +101,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, public PageDialogH
   CefRefPtr<CefPermissionHandler> PermissionHandler() override;
   CefRefPtr<CefGeolocationHandler> GeolocationHandler() override;
   CefRefPtr<CefDownloadHandler> DownloadHandler() override;
+
+  // PrintHost
+  CefRefPtr<CefPrintPolicyHandler> PrintPolicyHandler() override;
+  QWebEngineView* PrintedView() override;
+  void HoldPageFor(QObject* holder) override;
+  CefRefPtr<PrintHost> NewestOpened() override;
+
+  // MenuHost
+  CefRefPtr<CefContextMenuHandler> ContextMenuHandler() override;
+  CefRefPtr<CefFrame> MenuFrame() override { return GetMainFrame(); }
 
  private:
   void CloseTopLevelWindow();

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 
 #include "engine/cef_drag_handler.h"
 #include "engine/cef_keyboard_handler.h"
 #include "engine/qt/accessibility/drawing_window.h"
+#include "engine/qt/dialogs/context_menu.h"
 
 namespace engine {
 
@@ -28,6 +30,12 @@ BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
 
 CefRefPtr<CefKeyboardHandler> BrowserView::KeyboardHandler() {
   return browser_ ? browser_->HandlerOf(&CefClient::GetKeyboardHandler) : nullptr;
+}
+
+void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
+  QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+  if (!request || !browser_ || browser_->IsClosed()) return;
+  OfferContextMenu(browser_, this, *request, event->globalPos());
 }
 
 void BrowserView::dragEnterEvent(QDragEnterEvent* event) {

@@ -12,13 +12,6 @@
 
 namespace engine {
 
-// One entry of a context menu; a command id of -1 is a separator.
-struct MenuItem {
-  int commandId;
-  QString label;
-  bool enabled;
-};
-
 class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
   // A type of its own to the toolkit: looking for browser views finds these, not every web view.
   Q_OBJECT
@@ -42,7 +35,6 @@ class BrowserView : public QWebEngineView, private KeyFilter::Delegate {
   bool event(QEvent* event) override;
 
  private:
-  void ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at);
   // KeyFilter::Delegate
   QWebEnginePage* FilteredPage() override { return browser_ ? browser_->WebPage() : nullptr; }
   CefRefPtr<CefBrowser> FilteredBrowser() override { return browser_.get(); }

@@ -21,8 +21,7 @@ template <typename T>
 class OnceReply {
  public:
   using Apply = std::function<void(T)>;
-  OnceReply(T fallback, Apply apply) : OnceReply("a reply", std::move(fallback), std::move(apply)) {}
-  // |what| names the question in the trace.
+  // |what| names the question in the trace; every reply has a name, so a dropped one says which it was.
   OnceReply(const char* what, T fallback, Apply apply)
       : what_(what), fallback_(std::move(fallback)), apply_(std::move(apply)) {}
   // Dropped unanswered: settled with its default, knowingly.

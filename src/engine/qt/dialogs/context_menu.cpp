@@ -1,21 +1,25 @@
-// The default context menus, offered to the client before they are shown.
-#include <QContextMenuEvent>
+#include "engine/qt/dialogs/context_menu.h"
+
 #include <QMenu>
-#include <QWebEngineContextMenuRequest>
+#include <QPointer>
 #include <QWebEngineHistory>
 #include <vector>
 
-#include "engine/cef_context_menu_handler.h"
-#include "engine/qt/browser/browser_page.h"
-#include "engine/qt/browser/browser_view.h"
+#include "engine/core/qt_strings.h"
 #include "engine/qt/input/focused_element.h"
-#include "engine/qt/browser/main_frame.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kSeparator = -1;
+
+// One entry of a context menu; a command id of kSeparator is a separator.
+struct MenuItem {
+  int commandId;
+  QString label;
+  bool enabled;
+};
 
 class MenuModel : public CefMenuModel {
  public:
@@ -81,7 +85,7 @@ std::vector<MenuItem> DefaultItems(int flags, const QWebEngineContextMenuRequest
           {MENU_ID_VIEW_SOURCE, "View s&ource", true}};
 }
 
-void RunDefaultAction(BrowserView& view, int commandId) {
+void RunDefaultAction(QWebEngineView& view, int commandId) {
   QWebEnginePage* page = view.page();
   switch (commandId) {
     case MENU_ID_BACK: page->triggerAction(QWebEnginePage::Back); break;
@@ -99,29 +103,16 @@ void RunDefaultAction(BrowserView& view, int commandId) {
   }
 }
 
-}  // namespace
-
-void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
-  QWebEngineContextMenuRequest* request = lastContextMenuRequest();
-  if (!request || !browser_ || !page()) return;
-  const int flags = TypeFlags(*request);
-  std::vector<MenuItem> items = DefaultItems(flags, *request, *page());
-  // The engine asks from inside one of its own tasks; the menu's loop runs
-  // after it, so that pages keep running while the menu is open.
-  QMetaObject::invokeMethod(
-      this, [this, flags, items = std::move(items), at = event->globalPos()] { ShowContextMenu(flags, items, at); },
-      Qt::QueuedConnection);
-}
-
-void BrowserView::ShowContextMenu(int flags, const std::vector<MenuItem>& items, const QPoint& at) {
-  if (!browser_ || browser_->IsClosed()) return;
-  CefRefPtr<BrowserImpl> browser(browser_);
-  BrowserImpl::ModalScope modal(browser.get());
-  CefRefPtr<CefContextMenuHandler> handler = browser->HandlerOf(&CefClient::GetContextMenuHandler);
+void ShowContextMenu(const CefRefPtr<MenuHost>& host, QWebEngineView& view, int flags,
+                     const std::vector<MenuItem>& items, const QPoint& at) {
+  if (host->HasClosed()) return;
+  DialogScope scope(host);
+  CefRefPtr<CefContextMenuHandler> handler = host->ContextMenuHandler();
+  CefRefPtr<CefBrowser> browser = host->ClientBrowser();
   CefRefPtr<MenuParams> params(new MenuParams(flags));
   CefRefPtr<MenuModel> model(new MenuModel(items));
-  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
-  if (handler) handler->OnBeforeContextMenu(browser.get(), frame, params.get(), model.get());
+  CefRefPtr<CefFrame> frame = host->MenuFrame();
+  if (handler) handler->OnBeforeContextMenu(browser, frame, params.get(), model.get());
 
   // No parent: the window may go while the menu is open.
   QMenu menu;
@@ -134,14 +125,31 @@ void BrowserView::ShowContextMenu(int flags, const std::vector<MenuItem>& items,
     action->setData(item.commandId);
     action->setEnabled(item.enabled);
   }
-  QPointer<BrowserView> alive(this);
+  QPointer<QWebEngineView> alive(&view);
   QAction* chosen = menu.exec(at);
-  if (chosen && alive && !browser->IsClosed()) {
+  if (chosen && alive && !host->HasClosed()) {
     const int commandId = chosen->data().toInt();
-    if (!handler || !handler->OnContextMenuCommand(browser.get(), frame, params.get(), commandId, EVENTFLAG_NONE))
-      RunDefaultAction(*this, commandId);
+    if (!handler || !handler->OnContextMenuCommand(browser, frame, params.get(), commandId, EVENTFLAG_NONE))
+      RunDefaultAction(view, commandId);
   }
-  if (handler) handler->OnContextMenuDismissed(browser.get(), frame);
+  if (handler) handler->OnContextMenuDismissed(browser, frame);
+}
+
+}  // namespace
+
+void OfferContextMenu(CefRefPtr<MenuHost> host, QWebEngineView* view, const QWebEngineContextMenuRequest& request,
+                      const QPoint& at) {
+  if (!host || !view || !view->page()) return;
+  const int flags = TypeFlags(request);
+  std::vector<MenuItem> items = DefaultItems(flags, request, *view->page());
+  // The engine asks from inside one of its own tasks; the menu's loop runs after it.
+  QPointer<QWebEngineView> alive(view);
+  QMetaObject::invokeMethod(
+      view,
+      [host = std::move(host), alive, flags, items = std::move(items), at] {
+        if (alive) ShowContextMenu(host, *alive, flags, items, at);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace engine

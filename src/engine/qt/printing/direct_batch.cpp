@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "engine/core/print_trouble.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/notice.h"
 
 namespace engine {
@@ -31,8 +30,8 @@ DirectBatches::DirectBatches(JobFollower* follower, QObject* parent) : QObject(p
   connect(follower_, &JobFollower::Ended, this, [this](const FollowedJob& job, bool) { Ended(job); });
 }
 
-void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, const QByteArray& pdf, Sent sent) {
-  BrowserImpl* key = asker.get();
+void DirectBatches::Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const QByteArray& pdf, Sent sent) {
+  const PrintHost* key = asker.get();
   Batch& batch = batches_[key];
   batch.asker = std::move(asker);
   // The rest of a cancelled batch, its documents made after the merchant's Cancel, goes with it.
@@ -55,13 +54,13 @@ void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, cons
   Next(key);
 }
 
-QString DirectBatches::StatusOf(BrowserImpl* asker) const {
+QString DirectBatches::StatusOf(const PrintHost* asker) const {
   const auto found = batches_.find(asker);
   if (found == batches_.end() || !found->second.status || !found->second.status->isVisible()) return QString();
   return BatchStatusText(found->second.sent, found->second.total, found->second.printer, found->second.hold, QLocale());
 }
 
-void DirectBatches::Next(BrowserImpl* key) {
+void DirectBatches::Next(const PrintHost* key) {
   const auto found = batches_.find(key);
   if (found == batches_.end()) return;
   Batch& batch = found->second;
@@ -105,7 +104,7 @@ void DirectBatches::Next(BrowserImpl* key) {
       });
 }
 
-void DirectBatches::Hold(BrowserImpl* key, BatchHold hold) {
+void DirectBatches::Hold(const PrintHost* key, BatchHold hold) {
   const auto found = batches_.find(key);
   if (found == batches_.end()) return;
   Batch& batch = found->second;
@@ -119,7 +118,7 @@ void DirectBatches::Hold(BrowserImpl* key, BatchHold hold) {
   Next(key);
 }
 
-void DirectBatches::Cancel(BrowserImpl* key) {
+void DirectBatches::Cancel(const PrintHost* key) {
   const auto found = batches_.find(key);
   if (found == batches_.end()) return;
   Batch& batch = found->second;
@@ -138,9 +137,9 @@ void DirectBatches::ShowStatus(Batch& batch) {
   if (done) batch.doneAt = clock_.elapsed();
   // One print alone shows nothing; a status once shown stays until it has said the end.
   if (!batch.status && batch.total < 2 && batch.hold == BatchHold::None) return;
-  QWidget* window = batch.asker && !batch.asker->IsClosed() && batch.asker->View() ? batch.asker->View()->window() : nullptr;
+  QWidget* window = batch.asker && batch.asker->QuestionParent() ? batch.asker->QuestionParent()->window() : nullptr;
   if (!window) return;
-  BrowserImpl* key = batch.asker.get();
+  const PrintHost* key = batch.asker.get();
   if (!batch.status) {
     batch.status = new BatchStatus(
         window, [this, key](bool pause) { Hold(key, pause ? BatchHold::Merchant : BatchHold::None); },
@@ -168,8 +167,8 @@ void DirectBatches::Troubled(const FollowedJob& job, PrintTrouble trouble) {
     if (batch.hold != BatchHold::None || batch.overruled) return;
     batch.troubledJob = job.id;
     const QString text = PrintTroubleText(trouble, job.printer, job.document, QLocale());
-    const bool shown = !batch.asker->IsClosed() && batch.asker->View();
-    QWidget* window = shown ? batch.asker->View()->window() : nullptr;
+    QWidget* over = batch.asker->QuestionParent();
+    QWidget* window = over ? over->window() : nullptr;
     const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
     TellOver(batch.asker, text);
     if (window) QApplication::alert(window);
@@ -196,12 +195,12 @@ void DirectBatches::Ended(const FollowedJob& job) {
   }
 }
 
-void DirectBatches::DropIfIdle(BrowserImpl* key) {
+void DirectBatches::DropIfIdle(const PrintHost* key) {
   const auto found = batches_.find(key);
   if (found == batches_.end()) return;
   const Batch& batch = found->second;
   // A window's batch stays while the window does, its status with it; a closed one's goes once all is through.
-  if (batch.asker && !batch.asker->IsClosed()) return;
+  if (batch.asker && !batch.asker->HasClosed()) return;
   if (!batch.waiting.empty() || batch.sending || !batch.followed.empty()) return;
   batches_.erase(found);
 }

@@ -16,9 +16,9 @@
 #include <set>
 
 #include "engine/core/print_batch_texts.h"
-#include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/printing/batch_status.h"
 #include "engine/qt/printing/job_follower.h"
+#include "engine/qt/printing/print_host.h"
 #include "engine/qt/printing/print_errands.h"
 #include "engine/qt/printing/print_queue.h"
 
@@ -33,10 +33,10 @@ class DirectBatches : public QObject {
 
   // |sent| runs once: with the service's job, its refusal, or |cancelled| when the merchant cancelled it.
   using Sent = std::function<void(const QueueSent&)>;
-  void Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, const QByteArray& pdf, Sent sent);
+  void Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const QByteArray& pdf, Sent sent);
 
   // What the status over |asker|'s window says, empty where it shows none; for whoever reads it for the person.
-  QString StatusOf(BrowserImpl* asker) const;
+  QString StatusOf(const PrintHost* asker) const;
 
  private:
   struct Item {
@@ -45,7 +45,7 @@ class DirectBatches : public QObject {
     Sent sent;
   };
   struct Batch {
-    CefRefPtr<BrowserImpl> asker;
+    CefRefPtr<PrintHost> asker;
     QString printer;
     std::deque<Item> waiting;
     bool sending = false;
@@ -61,16 +61,16 @@ class DirectBatches : public QObject {
     QPointer<BatchStatus> status;
   };
   struct Sending;
-  void Next(BrowserImpl* key);
-  void Hold(BrowserImpl* key, BatchHold hold);
-  void Cancel(BrowserImpl* key);
+  void Next(const PrintHost* key);
+  void Hold(const PrintHost* key, BatchHold hold);
+  void Cancel(const PrintHost* key);
   void ShowStatus(Batch& batch);
   void Troubled(const FollowedJob& job, PrintTrouble trouble);
   void Ended(const FollowedJob& job);
-  void DropIfIdle(BrowserImpl* key);
+  void DropIfIdle(const PrintHost* key);
 
   JobFollower* follower_;
-  std::map<BrowserImpl*, Batch> batches_;
+  std::map<const PrintHost*, Batch> batches_;
   QElapsedTimer clock_;
   PrintErrands errands_{this};  // last: its answers stop before the batches go
 };

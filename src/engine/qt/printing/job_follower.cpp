@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/notice.h"
 #include "engine/qt/printing/service_line.h"
 
@@ -66,7 +65,7 @@ JobFollower::JobFollower(QObject* parent) : QObject(parent) {
   connect(&turn_, &QTimer::timeout, this, &JobFollower::AskAll);
 }
 
-void JobFollower::Follow(const FollowedJob& job, CefRefPtr<BrowserImpl> asker) {
+void JobFollower::Follow(const FollowedJob& job, CefRefPtr<PrintHost> asker) {
   jobs_[job.id] = Followed{job, std::move(asker), {}};
   if (!turn_.isActive()) turn_.start();
   AskAll();
@@ -112,8 +111,8 @@ void JobFollower::Take(const std::vector<Report>& reports) {
       emit Troubled(followed.job, *report.trouble);
       if (followed.asker) {
         const QString text = PrintTroubleText(*report.trouble, followed.job.printer, followed.job.document, QLocale());
-        const bool shown = !followed.asker->IsClosed() && followed.asker->View();
-        QWidget* window = shown ? followed.asker->View()->window() : nullptr;
+        QWidget* over = followed.asker->QuestionParent();
+        QWidget* window = over ? over->window() : nullptr;
         // Whether the merchant can see the window, before the message over it takes the focus.
         const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
         TellOver(followed.asker, text);

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "engine/core/print_trouble.h"
-#include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/notifications/program_notices.h"
 #include "engine/qt/printing/print_errands.h"
+#include "engine/qt/printing/print_host.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class JobFollower : public QObject {
   explicit JobFollower(QObject* parent = nullptr);
 
   // |asker| is told of the job's troubles, over its window while it is open.
-  void Follow(const FollowedJob& job, CefRefPtr<BrowserImpl> asker = nullptr);
+  void Follow(const FollowedJob& job, CefRefPtr<PrintHost> asker = nullptr);
   // Troubles of a job whose window is minimised or behind others are also told on the desktop by |notices|.
   void TellAlsoOn(ProgramNotices* notices) { notices_ = notices; }
   ProgramNotices* Notices() const { return notices_; }
@@ -42,7 +42,7 @@ class JobFollower : public QObject {
  private:
   struct Followed {
     FollowedJob job;
-    CefRefPtr<BrowserImpl> asker;
+    CefRefPtr<PrintHost> asker;
     std::set<PrintTrouble> told;
   };
   struct Report;

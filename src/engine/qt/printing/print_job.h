@@ -1,27 +1,27 @@
-// One print: the document made, the person asked over its window with a preview, and the answer written to
-// a file or handed to a print queue.
+// One print, from the page's call to the paper or the file: its document made (PrintDocument), its turn
+// after the prints asked for before it (PrintTurns), the person asked over its window (AskToPrint), and the
+// answer written or sent (PrintOutput). The job only carries the print from one to the next.
 #pragma once
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QObject>
-#include <QPageLayout>
-#include <QPageRanges>
 #include <QPointer>
-#include <QUrl>
+#include <QSizeF>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <functional>
-#include <memory>
 
 #include "engine/cef_print_policy_handler.h"
-#include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/printing/direct_batch.h"
+#include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
-#include "engine/qt/printing/job_follower.h"
-#include "engine/qt/printing/print_errands.h"
+#include "engine/qt/printing/print_document.h"
+#include "engine/qt/printing/print_host.h"
+#include "engine/qt/printing/print_output.h"
+#include "engine/qt/printing/print_question.h"
+#include "engine/qt/printing/print_turns.h"
 
 namespace engine {
 
@@ -29,11 +29,7 @@ class PrintJob : public QObject {
   Q_OBJECT  // found among its owner's children by type
 
  public:
-  // A document a frame handed over, printed in a page of its own with scripts off.
-  struct Snapshot {
-    QString html;
-    QUrl baseUrl;
-  };
+  using Snapshot = PrintDocument::Copy;
 
   // Each runs once the caller has returned (so pages keep running under the dialog), makes the document,
   // then sends it where the asker's client says it goes without asking, or opens the print dialog over
@@ -42,7 +38,7 @@ class PrintJob : public QObject {
   // browser that asked; it deletes itself when done.
   struct Start {
     QObject* owner;
-    CefRefPtr<BrowserImpl> asker;
+    CefRefPtr<PrintHost> asker;
     std::function<void()> answered;
     JobFollower* follower = nullptr;  // follows what reached a queue to the paper; outlives the job
     CefPrintRequest request{};        // who asked, as the browser process saw it; empty for its own prints
@@ -50,6 +46,7 @@ class PrintJob : public QObject {
     // false drops the print as the limit does. Empty where the limit was applied already.
     std::function<bool()> mayAsk{};
     DirectBatches* batches = nullptr;  // sends what goes without the dialog; outlives the job
+    PrintTurns* turns = nullptr;       // the order of the owner's prints; outlives the job. Null: no order.
   };
   // |view|'s page as it is now.
   static PrintJob* PrintLive(Start start, QPointer<QWebEngineView> view);
@@ -60,24 +57,27 @@ class PrintJob : public QObject {
   ~PrintJob() override;
 
   // Tells the person, over |asker|'s window while it is open, that a print could not be made, written or sent.
-  static void TellFailed(CefRefPtr<BrowserImpl> asker);
+  static void TellFailed(CefRefPtr<PrintHost> asker);
 
  private:
+  // Where the print is. It changes only in Become.
+  enum class Stage {
+    Making,    // its document is made, then read for the dialog
+    Waiting,   // made: waits for the prints asked for before it
+    Asking,    // its dialog waits its turn over the window, or is on screen
+    Remaking,  // made again for the pages the person chose
+    Sending,   // being written to its file, or on its way to a queue
+    Done,      // printed, cancelled or failed; the job goes
+  };
+  void Become(Stage next);
+
   explicit PrintJob(Start start);
-  void LoadSnapshot();
-  void WhenSnapshotSettled(QDeadlineTimer settleBy);
-  // Makes the document from |page| with |layout| and |ranges|, then goes on with |then|.
-  void Render(QWebEnginePage* page, const QPageLayout& layout, const QPageRanges& ranges, void (PrintJob::*then)());
-  QWebEnginePage* SourcePage() const;
-  // Reads the made document for the dialog away from the windows, then asks.
-  void Look();
+  void Made(bool made);
   // Sends the print where the client says it goes without asking, else asks.
   void Decide();
-  // After every print asked for before it, so a batch reaches its queue in order.
-  void SendDirect();
   PrintProposal Proposal() const;
   void Ask();
-  void AfterAnswer();
+  void Answered(const PrintAnswer& answer);
   void Output();
   // The print service's answer for what was sent to |job|'s queue.
   void Sent(const QueueJob& job, const QueueSent& sent);
@@ -86,9 +86,12 @@ class PrintJob : public QObject {
   // Ends the job once; a print that was asked for but not made or written is reported over the asking window.
   void Finish(bool printed = true);
 
+  Stage stage_ = Stage::Making;
   JobFollower* follower_;
   DirectBatches* batches_;
-  CefRefPtr<BrowserImpl> asker_;
+  PrintTurns* turns_;
+  PrintTurns::Ticket ticket_ = 0;  // its place in the turns, given up once it is past asking
+  CefRefPtr<PrintHost> asker_;
   CefRefPtr<CefPrintPolicyHandler> policy_;  // null: the dialog proposes nothing and always asks
   CefPrintRequest request_;
   std::function<bool()> mayAsk_;
@@ -96,20 +99,11 @@ class PrintJob : public QObject {
   QString note_;         // why it asks after all
   OnceReply<bool> answered_;  // the person's answer to the dialog, told to the page once
   PrintChoices choices_;  // the person's answer
-  QPageLayout layout_;    // the paper the document is made on
-  QPointer<QWebEngineView> liveView_;
-  Snapshot snapshot_;
   QString title_;
-  QWebEngineProfile* profile_ = nullptr;          // where a snapshot is loaded
-  std::unique_ptr<QWebEnginePage> snapshotPage_;  // has no view; seen only while its document is made
-  QByteArray document_;                           // the PDF as it prints
-  PdfLook look_;                                  // the document's first page and preview, until asked
-  QSizeF pagePoints_;                             // its first page, as proposed to the person
-  bool fromPdf_ = false;
-  bool asked_ = false;  // the dialog has been answered
-  int waitedMs_ = 0;    // for prints asked for before this one
-  bool finished_ = false;
-  PrintErrands errands_{this};  // hands the document to the print service; last, so its answer stops first
+  PdfLook look_;       // the document's first page and preview, until asked
+  QSizeF pagePoints_;  // its first page, as proposed to the person
+  PrintDocument document_{this};
+  PrintOutput output_{this};
 };
 
 }  // namespace engine

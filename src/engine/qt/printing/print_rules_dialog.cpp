@@ -13,9 +13,8 @@
 
 #include "engine/core/print_paper.h"
 #include "engine/core/qt_strings.h"
-#include "engine/qt/browser/browser_impl.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/qt/dialogs/dialog_over.h"
+#include "engine/qt/dialogs/question_queue.h"
 #include "engine/qt/printing/print_queue.h"
 
 namespace engine {
@@ -133,16 +132,15 @@ void PrintRulesDialog::PrintTestLabel() {
 
 void CefShowPrintRules(CefRefPtr<CefBrowser> browser, CefRefPtr<CefPrintRulesSource> source) {
   if (!source) return;
-  CefRefPtr<engine::BrowserImpl> asker(static_cast<engine::BrowserImpl*>(browser.get()));
-  // After the caller's return: a dialog opened inside the engine's call would stop every page.
-  QTimer::singleShot(0, [asker, source] {
-    QWidget* over = asker && !asker->IsClosed() ? asker->View() : nullptr;
+  // Every browser the engine makes is a dialog host; a browser from elsewhere has no window to ask over.
+  CefRefPtr<engine::DialogHost> asker(dynamic_cast<engine::DialogHost*>(browser.get()));
+  // In turn with the window's other questions, after the caller's return: a dialog opened inside the
+  // engine's call would stop every page. With the window gone, there is nothing left to set.
+  auto show = [asker, source] {
+    engine::DialogScope scope(asker);
     engine::PrintRulesDialog dialog(source);
-    if (asker) {
-      engine::BrowserImpl::ModalScope modal(asker.get());
-      engine::ExecOver(dialog, over);
-    } else {
-      engine::ExecOver(dialog, over);
-    }
-  });
+    engine::ExecOver(dialog, scope.Over());
+  };
+  if (asker) return engine::QuestionQueue::Ask(asker, {show, [] {}});
+  QTimer::singleShot(0, show);
 }

@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/qt/browser/browser_page.h"
 #include "engine/core/origins.h"
-#include "engine/qt/browser/browser_view.h"
 #include "engine/core/dialog_texts.h"
 #include "engine/core/qt_strings.h"
 #include "engine/cef_print_policy_handler.h"
@@ -135,9 +133,10 @@ PrintService::~PrintService() {
   qDeleteAll(findChildren<PrintJob*>(Qt::FindDirectChildrenOnly));
 }
 
-void PrintService::Equip(BrowserPage* page) {
+void PrintService::Equip(QWebEnginePage* page, CefRefPtr<PrintHost> host) {
   const QString token = NewToken();
   pages_[token].page = page;
+  pages_[token].host = std::move(host);
   connect(page, &QObject::destroyed, this, [this, token] { pages_.erase(token); });
   // print() is the page's own to call: its half in the page's world only signals. The rest, the token
   // and the sender with it, lives in the engine's world, where no page script reaches.
@@ -213,45 +212,46 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
     // A PDF that came back different each time it was fetched is not the one shown: the merchant hears why.
     const qsizetype chars = query.queryItemValue(QStringLiteral("chars")).toLongLong();
     if (query.hasQueryItem(QStringLiteral("changed")))
-      TellOver(entry.page->Browser(), PdfChangedText(QLocale()));
+      TellOver(entry.host, PdfChangedText(QLocale()));
     else if (chars > 0)
-      TellOver(entry.page->Browser(), DocumentTooLargeText(query.hasQueryItem(QStringLiteral("pdf"))
-                                                              ? 0
-                                                              : int((chars + kCharsPerPage - 1) / kCharsPerPage),
-                                                          QLocale()));
+      TellOver(entry.host, DocumentTooLargeText(query.hasQueryItem(QStringLiteral("pdf"))
+                                                    ? 0
+                                                    : int((chars + kCharsPerPage - 1) / kCharsPerPage),
+                                                QLocale()));
     else
-      PrintJob::TellFailed(entry.page->Browser());
+      PrintJob::TellFailed(entry.host);
     return Answer(request);
   }
   auto sent = entry.assemblies.find(Sender{SenderOf(request), job});
   if (sent == entry.assemblies.end()) return Answer(request);
   Assembly assembly = std::move(sent->second);
   entry.assemblies.erase(sent);
-  BrowserPage* asker = entry.page;
+  CefRefPtr<PrintHost> asker = entry.host;
   // A window the page opened and wrote into asks through the page's hook; its dialog belongs over it.
-  if (query.hasQueryItem(QStringLiteral("opened")) && asker->NewestPopup()) asker = asker->NewestPopup();
+  if (query.hasQueryItem(QStringLiteral("opened")) && asker->NewestOpened()) asker = asker->NewestOpened();
+  if (!asker->WebPage()) return Answer(request);
   // Who asked, as the browser process knows it: the frame that sent the request, and the page of the window
   // it prints in. Nothing the page wrote.
   CefPrintRequest who;
   who.frameOrigin = FromQString(OriginText(request->initiator()));
-  who.mainFrameOrigin = FromQString(OriginText(asker->url()));
-  CefRefPtr<CefPrintPolicyHandler> policy =
-      asker->Browser() ? asker->Browser()->HandlerOf(&CefClient::GetPrintPolicyHandler) : nullptr;
+  who.mainFrameOrigin = FromQString(OriginText(asker->WebPage()->url()));
+  CefRefPtr<CefPrintPolicyHandler> policy = asker->PrintPolicyHandler();
   // A print that may go without the dialog meets the print loop's limit only if it comes to one: the paper,
   // which decides, is known once the document is made.
-  const bool mayGoDirectly = policy && !who.frameOrigin.empty() && policy->MayPrintDirectly(asker->Browser().get(), who);
+  const bool mayGoDirectly = policy && !who.frameOrigin.empty() && policy->MayPrintDirectly(asker->ClientBrowser(), who);
   if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts ||
       (!mayGoDirectly && !MayAsk(entry, request))) {
-    if (assembly.tooLarge) PrintJob::TellFailed(entry.page->Browser());
+    if (assembly.tooLarge) PrintJob::TellFailed(entry.host);
     return Answer(request);
   }
   QPointer<QWebEngineUrlRequestJob> held(request);
   // Prints asked for at once (two frames, one click) each get their dialog, one after the other; the
   // page's afterprint fires once the person has answered its own.
-  PrintJob::Start start{this, asker->Browser(), [held] {
+  PrintJob::Start start{this, asker, [held] {
                           if (held) Answer(held);
                         }, &follower_, who};
   start.batches = &batches_;
+  start.turns = &turns_;
   if (mayGoDirectly) {
     start.mayAsk = [self = QPointer<PrintService>(this), token, sender = SenderOf(request),
                     active = query.hasQueryItem(QStringLiteral("active"))] {
@@ -280,7 +280,7 @@ bool PrintService::MayAsk(Entry& entry, const QWebEngineUrlRequestJob* request) 
 }
 
 bool PrintService::MayAsk(Entry& entry, const QString& sender, bool active) {
-  CefRefPtr<BrowserImpl> browser = entry.page ? entry.page->Browser() : nullptr;
+  CefRefPtr<PrintHost> browser = entry.page ? entry.host : nullptr;
   if (!browser) return false;
   // Counted per site: a click of the merchant's in his own page gives nothing to an ad's frame. Only a
   // frame the person has just acted in (its own activation, read by the hook where no page reaches it),
@@ -295,12 +295,12 @@ bool PrintService::MayAsk(Entry& entry, const QString& sender, bool active) {
   return true;
 }
 
-void PrintService::PrintLivePage(CefRefPtr<BrowserImpl> browser) { PrintShown(std::move(browser), true); }
+void PrintService::PrintLivePage(CefRefPtr<PrintHost> browser) { PrintShown(std::move(browser), true); }
 
-void PrintService::PrintShownPdf(CefRefPtr<BrowserImpl> browser) { PrintShown(std::move(browser), false); }
+void PrintService::PrintShownPdf(CefRefPtr<PrintHost> browser) { PrintShown(std::move(browser), false); }
 
-void PrintService::PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage) {
-  if (!browser || browser->IsClosed() || !browser->Page()) return;
+void PrintService::PrintShown(CefRefPtr<PrintHost> browser, bool orThePage) {
+  if (!browser || browser->HasClosed() || !browser->WebPage()) return;
   // The frame with the focus, down from the main frame through frames of one origin, prints itself through
   // its hook when it shows a PDF.
   static const char kPrintPdf[] = R"JS((function () {
@@ -319,18 +319,20 @@ void PrintService::PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage) {
     print();
     return true;
   })())JS";
-  QPointer<QWebEngineView> view = browser->View();
-  browser->Page()->runJavaScript(
+  QPointer<QWebEngineView> view = browser->PrintedView();
+  browser->WebPage()->runJavaScript(
       QString::fromLatin1(kPrintPdf), QWebEngineScript::ApplicationWorld,
       [self = QPointer<PrintService>(this), browser, view, orThePage](const QVariant& printedPdf) {
-        if (!self || printedPdf.toBool() || !orThePage || !view || browser->IsClosed()) return;
+        if (!self || printedPdf.toBool() || !orThePage || !view || browser->HasClosed()) return;
         self->PrintLive(browser, view);
       });
 }
 
-void PrintService::PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view) {
+void PrintService::PrintLive(CefRefPtr<PrintHost> browser, QPointer<QWebEngineView> view) {
   if (!printingLive_.insert(browser.get()).second) return;
-  PrintJob* job = PrintJob::PrintLive(PrintJob::Start{this, browser, nullptr, &follower_}, std::move(view));
+  PrintJob::Start start{this, browser, nullptr, &follower_};
+  start.turns = &turns_;
+  PrintJob* job = PrintJob::PrintLive(std::move(start), std::move(view));
   connect(job, &QObject::destroyed, this, [this, raw = browser.get()] { printingLive_.erase(raw); });
 }
 

@@ -12,14 +12,13 @@
 #include <map>
 #include <set>
 
-#include "engine/qt/browser/browser_impl.h"
 #include "engine/qt/printing/cookie_mirror.h"
 #include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/printing/job_follower.h"
+#include "engine/qt/printing/print_host.h"
+#include "engine/qt/printing/print_turns.h"
 
 namespace engine {
-
-class BrowserPage;
 
 class PrintService : public QWebEngineUrlSchemeHandler {
  public:
@@ -33,8 +32,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   explicit PrintService(QWebEngineProfile& profile);
   ~PrintService() override;
 
-  // Gives every frame |page| loads the print hook, under a token of its own.
-  void Equip(BrowserPage* page);
+  // Gives every frame |page| loads the print hook, under a token of its own; |host| is its browser.
+  void Equip(QWebEnginePage* page, CefRefPtr<PrintHost> host);
 
   // UTF-16 units held for documents on their way, in every page.
   qsizetype ParkedChars() const;
@@ -42,9 +41,9 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   // The engine's own print request, the context menu's Print: the PDF |browser| shows (in its main frame
   // or the frame that has the focus) prints as that PDF, else the page prints as it is now. One at a
   // time per browser: a request while its print is being made is ignored.
-  void PrintLivePage(CefRefPtr<BrowserImpl> browser);
+  void PrintLivePage(CefRefPtr<PrintHost> browser);
   // The PDF viewer's print key: the PDF |browser| shows prints, if it shows one.
-  void PrintShownPdf(CefRefPtr<BrowserImpl> browser);
+  void PrintShownPdf(CefRefPtr<PrintHost> browser);
   // Troubles of jobs whose window is out of sight are also told on the desktop by |notices|.
   void TellTroublesAlsoOn(ProgramNotices* notices) { follower_.TellAlsoOn(notices); }
   // What goes to a queue without the dialog.
@@ -70,7 +69,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
     int dialogsSinceInput = 0;
   };
   struct Entry {
-    QPointer<BrowserPage> page;
+    QPointer<QWebEnginePage> page;
+    CefRefPtr<PrintHost> host;  // the page's browser
     // Documents on their way, a few per origin of the page's frames: frames of one site print at once,
     // and none can touch another site's.
     std::map<Sender, Assembly> assemblies;
@@ -83,8 +83,8 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   bool MayAsk(Entry& entry, const QString& sender, bool active);
   void TakePart(Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
   void StartPrint(const QString& token, Entry& entry, const QString& job, QWebEngineUrlRequestJob* request);
-  void PrintShown(CefRefPtr<BrowserImpl> browser, bool orThePage);
-  void PrintLive(CefRefPtr<BrowserImpl> browser, QPointer<QWebEngineView> view);
+  void PrintShown(CefRefPtr<PrintHost> browser, bool orThePage);
+  void PrintLive(CefRefPtr<PrintHost> browser, QPointer<QWebEngineView> view);
   // Drops documents whose next part is long overdue; runs while any is on its way.
   void DropStalled();
 
@@ -95,8 +95,9 @@ class PrintService : public QWebEngineUrlSchemeHandler {
   CookieMirror cookies_{profile_, printProfile_};
   JobFollower follower_{this};
   DirectBatches batches_{&follower_, nullptr};
+  PrintTurns turns_;  // outlives the jobs, which leave it as they go
   std::map<QString, Entry> pages_;
-  std::set<BrowserImpl*> printingLive_;
+  std::set<const PrintHost*> printingLive_;
   QElapsedTimer clock_;
   QTimer stalledCheck_;
 };
