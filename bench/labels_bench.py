@@ -164,16 +164,78 @@ def memory_of(pid, tree, memory):
     for p in pids:
         try:
             with open(f"/proc/{p}/cmdline", "rb") as f:
-                args = f.read().split(b"\0")
+                args = f.read().replace(b"\0", b" ").decode("utf-8", "replace")
         except OSError:
             continue
-        kind = next((a[7:].decode() for a in args if a.startswith(b"--type=")), "browser")
-        kinds.append(f"{kind} {memory([p])[1]:.0f}")
+        kind = re.search(r"--type=(\S+)", args)
+        kinds.append(f"{kind.group(1) if kind else 'browser'} {memory([p])[1]:.0f}")
     return memory(pids) + (len(pids), kinds)
 
 
-def batch_run(name, service, launch, open_poll, count, server, memory_fns, settle_after=30):
-    """One batch: |launch()| starts the program and gives (process, the labels window's finder)."""
+class Sampler:
+    """CPU time of every thread of the program's processes, sampled every quarter second while the batch runs: where
+    the time goes, seen from outside."""
+
+    def __init__(self, pid, tree):
+        import threading
+        self.samples, self.running = [], True
+        self.pid, self.tree = pid, tree
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while self.running:
+            at, threads = time.monotonic(), {}
+            for p in self.tree(self.pid):
+                try:
+                    kind = re.search(r"--type=(\S+)", open(f"/proc/{p}/cmdline", "rb").read().replace(b"\0", b" ").decode(
+                        "utf-8", "replace"))
+                    for task in os.listdir(f"/proc/{p}/task"):
+                        stat = open(f"/proc/{p}/task/{task}/stat").read()
+                        name = stat[stat.index("(") + 1:stat.rindex(")")]
+                        fields = stat[stat.rindex(")") + 2:].split()
+                        threads[(p, int(task))] = (f"{kind.group(1) if kind else 'browser'}:{name}",
+                                                   (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK"))
+                except (OSError, ValueError):
+                    continue
+            self.samples.append((at, threads))
+            time.sleep(0.25)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+    def timeline(self, t0, polls, until):
+        """Per second from the click: the polls that arrived, and the threads that ran most (CPU seconds)."""
+        lines = []
+        for second in range(int(until) + 1):
+            inside = [s for s in self.samples if t0 + second <= s[0] <= t0 + second + 1]
+            if len(inside) < 2:
+                continue
+            first, last = inside[0][1], inside[-1][1]
+            used = {}
+            for key, (name, cpu) in last.items():
+                used[name] = used.get(name, 0.0) + cpu - first.get(key, (name, cpu))[1]
+            top = sorted(((v, k) for k, v in used.items() if v >= 0.05), reverse=True)[:4]
+            arrived = sum(1 for p in polls if t0 + second <= p < t0 + second + 1)
+            processes = max(len({pid for pid, _ in sample[1]}) for sample in inside)
+            lines.append(f"{second:3d}-{second + 1:<3d} s: {arrived} poll{'s' if arrived != 1 else ' '} "
+                         f"{processes} processes  " +
+                         ", ".join(f"{k} {v:.2f}" for v, k in top))
+        return lines
+
+
+def give_back(pids):
+    """Asks each process's C library to return the heap it keeps free (a trace's look: what is still in use)."""
+    for p in pids:
+        subprocess.run(["gdb", "-p", str(p), "-batch", "-ex", "call (int) malloc_trim(0)"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+
+def batch_run(name, service, launch, open_poll, count, server, memory_fns, dry=False, trace=None, settle_after=30):
+    """One batch: |launch()| starts the program and gives (process, the labels window's finder). |dry|: the page
+    makes and removes its frames but prints nothing. |trace|: (windows_of) for marks after minimising and after
+    the C library's free heap is returned."""
     tree, memory = memory_fns
     jobs_before, outputs_before = set(service.jobs()), set(service.outputs())
     process, labels_window = launch()
@@ -186,6 +248,7 @@ def batch_run(name, service, launch, open_poll, count, server, memory_fns, settl
         window = wait_for(labels_window, 60, "the labels window")
         x("xdotool", "windowactivate", "--sync", window)
         start = len(server.lines)
+        sampler = Sampler(process.pid, tree) if trace else None
         wall0, t0 = time.time(), time.monotonic()
         x("xdotool", "mousemove", "--window", window, "640", "500", "click", "1")
         server.wait(lambda line: line == "GET /ping?labels=clicked", 60, start)
@@ -193,33 +256,55 @@ def batch_run(name, service, launch, open_poll, count, server, memory_fns, settl
         def all_out():
             new = [p for p in service.outputs() if p not in outputs_before]
             return len(new) >= count and service.idle() and new
-        new = wait_for(all_out, 1800, f"{count} labels in the queue's output")
-        done_wall = max(os.path.getmtime(p) for p in new)
-        t_done = t0 + (done_wall - wall0)
+        if dry:
+            t_done, _ = server.wait(lambda line: line == "GET /ping?labels=removed", 600, start)
+            done_wall = wall0 + (t_done - t0)
+        else:
+            new = wait_for(all_out, 1800, f"{count} labels in the queue's output")
+            done_wall = max(os.path.getmtime(p) for p in new)
+            t_done = t0 + (done_wall - wall0)
         time.sleep(3)  # the poll after the batch, for the gap that ends with it
-        polls = [t for t, line in server.lines[start:] if line.startswith("GET /ping?poll=")]
-        inside = [t0] + [t for t in polls if t0 < t < t_done] + [next((t for t in polls if t >= t_done), time.monotonic())]
-        gap = max(b - a for a, b in zip(inside, inside[1:]))
+        polls = [t for t, line in server.lines if line.startswith("GET /ping?poll=")]
+        timeline = []
+        if sampler:
+            sampler.stop()
+            timeline = sampler.timeline(t0, polls, t_done - t0)
+        inside = [max(t for t in polls if t <= t0)] + [t for t in polls if t0 < t < t_done] + \
+            [next((t for t in polls if t >= t_done), time.monotonic())]
+        gap, gap_from = max((b - a, a - t0) for a, b in zip(inside, inside[1:]))
         after = {}
         for seconds in (5, settle_after, 2 * settle_after):
             time.sleep(max(0.0, done_wall + seconds - time.time()))
-            after[seconds] = memory_of(process.pid, tree, memory)
+            after[f"{seconds} s after"] = memory_of(process.pid, tree, memory)
+        if trace:
+            for wid, _, dialog in trace(process.pid):
+                if not dialog:
+                    x("xdotool", "windowminimize", wid)
+            time.sleep(30)
+            after["minimised 30 s"] = memory_of(process.pid, tree, memory)
+            give_back(tree(process.pid))
+            after["then free heap returned"] = memory_of(process.pid, tree, memory)
         page = {}
-        for mark in ("loaded", "printed"):
+        for mark in ("loaded", "printed", "removed"):
             hit = [t for t, line in server.lines[start:] if line == f"GET /ping?labels={mark}"]
             page[mark] = hit[0] - t0 if hit else None
         jobs = {j: v for j, v in service.jobs().items() if j not in jobs_before}
         received = sorted(v[2] for v in jobs.values())
+        written = sorted(os.path.getmtime(p) for p in service.outputs() if p not in outputs_before)
         stages = {"frames loaded": page["loaded"], "print loop returned": page["printed"],
+                  "frames removed": page["removed"],
                   "first job received": received[0] - wall0 if received else None,
                   "last job received": received[-1] - wall0 if received else None,
-                  "last label written": done_wall - wall0}
+                  "first label written": written[0] - wall0 if written else None,
+                  "last label written": written[-1] - wall0 if written else None}
+        if dry:
+            stages["batch done"] = done_wall - wall0
     finally:
         kill(process, tree)
-    faults, shapes, sample = check_batch(service, jobs_before, outputs_before, count)
-    return {"name": name, "time": done_wall - wall0, "spool": sum(v[1] for v in jobs.values()), "jobs": len(jobs),
-            "before": before, "after": after, "gap": gap, "polls": len(inside) - 2, "stages": stages,
-            "faults": faults, "shapes": shapes, "sample": sample}
+    faults, shapes, sample = check_batch(service, jobs_before, outputs_before, count) if not dry else ([], set(), {})
+    return {"name": name + (" (dry)" if dry else ""), "time": done_wall - wall0, "spool": sum(v[1] for v in jobs.values()),
+            "jobs": len(jobs), "before": before, "after": after, "gap": gap, "gap_from": gap_from,
+            "polls": len(inside) - 2, "stages": stages, "timeline": timeline, "faults": faults, "shapes": shapes, "sample": sample}
 
 
 def kill(process, tree):
@@ -231,55 +316,64 @@ def kill(process, tree):
     process.wait()
 
 
-def labels(count, runs, ctx):
+def labels(count, runs, ctx, shape="frames", programs=("merchpane", "chromium"), trace=False, extra_env=None):
     """ctx: the main bench's pieces (Server, Merchpane, windows_of, tree, memory, environment, URL base)."""
     results = []
     chromium = shutil.which("chromium")
     for _ in range(runs):
-        for name, run in (("merchpane", merchpane_run), ("chromium", chromium and (
-                lambda service, n, c: chromium_run(chromium, service, n, c)))):
-            if not run:
+        mine = lambda service, n, c, s, t: merchpane_run(service, n, c, s, t, extra_env)  # noqa: E731
+        for name, run in (("merchpane", mine), ("chromium", chromium and chromium_run)):
+            if not run or name not in programs:
                 continue
             # A service of its own for each batch: it keeps every job's files, and no more than 500 jobs.
             service = PrintService(ctx["root"])
             try:
-                results.append(run(service, count, ctx))
+                results.append(run(service, count, ctx, shape, trace))
             finally:
                 service.stop()
             report(results[-1])
-    print(f"labels: {count} labels, one click -> the {count}th in the queue's output, median of {runs}")
+    print(f"labels: {count} labels, one click -> the {count}th in the queue's output, median of {runs} "
+          "(memory: before the click -> 60 s after the last label)")
     for name in dict.fromkeys(r["name"] for r in results):
         mine = [r for r in results if r["name"] == name]
         med = lambda f: statistics.median(f(r) for r in mine)  # noqa: E731
         print(f"  {name:16s} {med(lambda r: r['time']):7.1f} s   spool {med(lambda r: r['spool']) / 1024:8.0f} KiB   "
-              f"PSS {med(lambda r: r['before'][0]):6.0f} -> {med(lambda r: r['after'][max(r['after'])][0]):6.0f} MiB   "
-              f"private {med(lambda r: r['before'][1]):6.0f} -> {med(lambda r: r['after'][max(r['after'])][1]):6.0f} MiB"
+              f"PSS {med(lambda r: r['before'][0]):6.0f} -> {med(lambda r: r['after']['60 s after'][0]):6.0f} MiB   "
+              f"private {med(lambda r: r['before'][1]):6.0f} -> {med(lambda r: r['after']['60 s after'][1]):6.0f} MiB"
               f"   longest poll gap {med(lambda r: r['gap']):5.2f} s")
 
 
 def report(r):
     print(f"  run {r['name']}: {r['time']:.1f} s to the last label, {r['jobs']} jobs, spool {r['spool'] / 1024:.0f} KiB, "
-          f"longest poll gap {r['gap']:.2f} s over {r['polls']} polls", flush=True)
+          f"longest poll gap {r['gap']:.2f} s (from {r['gap_from']:.2f} s after the click) over {r['polls']} polls",
+          flush=True)
     print("    stages from the click: " + ", ".join(f"{k} {v:.2f} s" for k, v in r["stages"].items() if v is not None))
     print(f"    memory before: PSS {r['before'][0]:.1f} MiB, private {r['before'][1]:.1f} MiB, {r['before'][2]} processes")
     print(f"      private by process: {', '.join(r['before'][3])}")
-    for seconds, (pss, private, n, kinds) in r["after"].items():
-        print(f"    {seconds:3d} s after the last label: PSS {pss:.1f} MiB, private {private:.1f} MiB, {n} processes "
-              f"({', '.join(kinds)})")
+    for line in r["timeline"]:
+        print("      " + line)
+    for mark, (pss, private, n, kinds) in r["after"].items():
+        print(f"    {mark}: PSS {pss:.1f} MiB, private {private:.1f} MiB, {n} processes ({', '.join(kinds)})")
     print(f"    outputs (pages, size in points): {sorted(r['shapes'], key=str)}; codes read: {r['sample']}")
     print("    " + ("; ".join(r["faults"]) if r["faults"] else "every label once, in order, named after its document"),
           flush=True)
 
 
-def merchpane_run(service, count, ctx):
+def page_query(count, shape):
+    return "&".join(([f"count={count}"] if count != 200 else []) +
+                    ([f"shape={shape}"] if shape not in ("frames", "dry") else []) + (["dry"] if shape == "dry" else []))
+
+
+def merchpane_run(service, count, ctx, shape, trace, extra_env=None):
     def prepare(scratch):
         # As the program's print dialog writes the merchant's choice (QSettings, INI).
         folder = os.path.join(scratch, ".config", "merchpane")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "print-rules.ini"), "w") as f:
             f.write(f"[direct]\n100x150={QUEUE}\n")
-    client = ctx["Merchpane"]("bench-labels.html?count=%d" % count if count != 200 else "bench-labels.html",
-                              extra={"CUPS_SERVER": service.socket}, prepare=prepare)
+    query = page_query(count, shape)
+    client = ctx["Merchpane"]("bench-labels.html" + (f"?{query}" if query else ""),
+                              extra=dict(extra_env or {}, CUPS_SERVER=service.socket), prepare=prepare)
     windows_of = ctx["windows_of"]
 
     def launch():
@@ -287,17 +381,20 @@ def merchpane_run(service, count, ctx):
                                              if not w[2] and w[1] != "新订单提醒"), None)
     try:
         # The page opens the poll's window itself: the program lets a merchant's page do so.
-        return batch_run("merchpane", service, launch, lambda: None, count, client.server,
-                         (ctx["tree"], ctx["memory"]))
+        return batch_run("merchpane" + (f" ({shape})" if shape == "loop" else ""), service, launch, lambda: None, count,
+                         client.server, (ctx["tree"], ctx["memory"]), dry=shape == "dry",
+                         trace=trace and ctx["windows_of"])
     finally:
         client.process.poll() is None and kill(client.process, ctx["tree"])
         client.stop()
 
 
-def chromium_run(chromium, service, count, ctx):
+def chromium_run(service, count, ctx, shape, trace):
+    chromium = shutil.which("chromium")
     server = ctx["Server"]()
     scratch = tempfile.mkdtemp(prefix="merchpane-bench-chromium-")
-    page = f"{ctx['base']}/demo/bench-labels.html?alone" + (f"&count={count}" if count != 200 else "")
+    query = page_query(count, shape)
+    page = f"{ctx['base']}/demo/bench-labels.html?alone" + (f"&{query}" if query else "")
     flags = ["--kiosk-printing", "--no-sandbox", "--no-first-run", "--disable-sync", "--password-store=basic",
              "--disable-background-networking", "--disable-component-update", "--start-maximized",
              f"--user-data-dir={scratch}/chromium"]
@@ -317,7 +414,8 @@ def chromium_run(chromium, service, count, ctx):
         subprocess.run([chromium] + flags + ["--new-window", f"{ctx['base']}/demo/bench-labels.html?poll"], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     try:
-        return batch_run("chromium kiosk", service, launch, open_poll, count, server, (ctx["tree"], ctx["memory"]))
+        return batch_run("chromium kiosk" + (f" ({shape})" if shape == "loop" else ""), service, launch, open_poll, count,
+                         server, (ctx["tree"], ctx["memory"]), dry=shape == "dry", trace=trace and ctx["windows_of"])
     finally:
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)

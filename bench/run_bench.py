@@ -688,6 +688,15 @@ def main():
     parser.add_argument("--minutes", type=int, default=7, help="how long the poll row stays minimised")
     parser.add_argument("--sizes", default="800,4000,12000,20000,80000", help="the sizes row's lists, in orders")
     parser.add_argument("--labels", type=int, default=200, help="the labels row's batch")
+    parser.add_argument("--label-shape", default="frames", choices=("frames", "loop", "dry"),
+                        help="the labels row's page: a frame for each label, print() in a loop in one frame, or the "
+                             "frames made and removed with nothing printed (the page's own part)")
+    parser.add_argument("--label-programs", default="merchpane,chromium", help="the labels row's programs")
+    parser.add_argument("--label-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="the labels row starts merchpane with this in its environment too (an experiment)")
+    parser.add_argument("--label-trace", action="store_true",
+                        help="the labels row also looks at memory minimised, and with the C library's free heap "
+                             "returned (gdb)")
     args = parser.parse_args()
     wm = ensure_window_manager()
     if args.only:
@@ -698,7 +707,9 @@ def main():
                 "queue": lambda: print_queue(args.runs),
                 "labels": lambda: labels_bench.labels(args.labels, args.runs, {
                     "root": ROOT, "Server": Server, "Merchpane": Merchpane, "windows_of": windows_of, "tree": tree,
-                    "memory": memory, "environment": environment, "base": f"http://127.0.0.1:{PORT}"})}
+                    "memory": memory, "environment": environment, "base": f"http://127.0.0.1:{PORT}"},
+                    args.label_shape, args.label_programs.split(","), args.label_trace,
+                    dict(e.split("=", 1) for e in args.label_env))}
         try:
             rows[args.only]()
         finally:
