@@ -355,8 +355,8 @@ def report(r):
     for mark, (pss, private, n, kinds) in r["after"].items():
         print(f"    {mark}: PSS {pss:.1f} MiB, private {private:.1f} MiB, {n} processes ({', '.join(kinds)})")
     print(f"    outputs (pages, size in points): {sorted(r['shapes'], key=str)}; codes read: {r['sample']}")
-    print("    " + ("; ".join(r["faults"]) if r["faults"] else "every label once, in order, named after its document"),
-          flush=True)
+    verdict = "; ".join(r["faults"]) if r["faults"] else "every label once, in order, named after its document"
+    print("    " + (verdict if r["jobs"] or r["faults"] else "nothing printed"), flush=True)
 
 
 def page_query(count, shape):
