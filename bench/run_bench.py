@@ -22,6 +22,8 @@ Queue: the same list to a CUPS-PDF queue of the bench's own: the answer -> the q
 output sizes; beside Chromium --kiosk-printing when installed.
 Sizes (--only sizes [--sizes 12000]): order lists of 800 to 80,000 orders printed from a frame while another window
 polls every second: print() -> the dialog and the poll's longest gap; beside Chromium's headless --print-to-pdf.
+Labels (--only labels [--labels 200]): a batch of labels from one click to the label queue under the merchant's
+print rule, beside Chromium --kiosk-printing (bench/labels_bench.py; figures in bench/labels.md).
 """
 import argparse
 import os
@@ -36,6 +38,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import Windows, wait_for, x  # noqa: E402
+import labels_bench  # noqa: E402
 
 PORT = 47613
 URL = f"http://127.0.0.1:{PORT}/member/login.jhtml?action=client"
@@ -271,9 +274,11 @@ def windows_of(pid):
 class Merchpane:
     """One run of the client (or of another shell, made by make) against a demo page at the start path."""
 
-    def __init__(self, login_page=None, extra=None, make=None):
+    def __init__(self, login_page=None, extra=None, make=None, prepare=None):
         self.server = Server(login_page)
         self.scratch = tempfile.mkdtemp(prefix="merchpane-bench-")
+        if prepare:
+            prepare(self.scratch)  # what the user's folders hold before the start
         command = make(self.scratch) if make else [os.path.join(BUILD, "merchpane")]
         self.process = subprocess.Popen(command, cwd=self.scratch,
                                         env=environment(self.scratch, extra), stdout=subprocess.DEVNULL,
@@ -679,9 +684,19 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--messages", type=int, default=10000)
     parser.add_argument("--only", help="run one row: startup, close, popup, day, work, console, print, poll, sizes, "
-                                       "queue")
+                                       "queue, labels")
     parser.add_argument("--minutes", type=int, default=7, help="how long the poll row stays minimised")
     parser.add_argument("--sizes", default="800,4000,12000,20000,80000", help="the sizes row's lists, in orders")
+    parser.add_argument("--labels", type=int, default=200, help="the labels row's batch")
+    parser.add_argument("--label-shape", default="frames", choices=("frames", "loop", "dry"),
+                        help="the labels row's page: a frame for each label, print() in a loop in one frame, or the "
+                             "frames made and removed with nothing printed (the page's own part)")
+    parser.add_argument("--label-programs", default="merchpane,chromium", help="the labels row's programs")
+    parser.add_argument("--label-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="the labels row starts merchpane with this in its environment too (an experiment)")
+    parser.add_argument("--label-trace", action="store_true",
+                        help="the labels row also looks at memory minimised, and with the C library's free heap "
+                             "returned (gdb)")
     args = parser.parse_args()
     wm = ensure_window_manager()
     if args.only:
@@ -689,7 +704,12 @@ def main():
                 "popup": lambda: popup_open(args.runs), "day": long_day, "work": lambda: page_work(args.runs),
                 "console": lambda: console(args.messages, args.runs), "print": lambda: print_list(args.runs),
                 "poll": lambda: minimised_polls(args.minutes), "sizes": lambda: print_sizes([int(n) for n in args.sizes.split(",")], args.runs),
-                "queue": lambda: print_queue(args.runs)}
+                "queue": lambda: print_queue(args.runs),
+                "labels": lambda: labels_bench.labels(args.labels, args.runs, {
+                    "root": ROOT, "Server": Server, "Merchpane": Merchpane, "windows_of": windows_of, "tree": tree,
+                    "memory": memory, "environment": environment, "base": f"http://127.0.0.1:{PORT}"},
+                    args.label_shape, args.label_programs.split(","), args.label_trace,
+                    dict(e.split("=", 1) for e in args.label_env))}
         try:
             rows[args.only]()
         finally:
