@@ -107,3 +107,51 @@ TEST(PrintScriptsLive, TheCopyWaitsOnlyForWhatIsOnItsWay) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShownPdf {
+  const char* name;
+  const char* setup;    // builds the page: frames, which document reads as a PDF, where the focus is
+  bool printed;         // the script says it printed a PDF
+  const char* printer;  // whose print ran: "main", "inner", or "" for none
+};
+
+// The menu's Print finds the PDF the focus is on, through frames of the page's own origin only; another
+// site's frame with the focus is not reached, and the page prints through its own hook instead.
+TEST(PrintScriptsLive, TheShownPdfIsFoundWhereTheFocusIs) {
+  // Each document's print is a stub that says whose it is; a PDF is a document whose type reads as one.
+  const char* frame =
+      "var f = document.createElement('iframe'); f.id = 'inner'; document.body.appendChild(f);"
+      "f.contentWindow.__enginePrintNow = function () { window.printedBy = 'inner'; };";
+  const char* pdfInFrame = "Object.defineProperty(f.contentDocument, 'contentType', {value: 'application/pdf'});";
+  const ShownPdf cases[] = {
+      {"the page itself is a PDF", "%1 Object.defineProperty(document, 'contentType', {value: 'application/pdf'});",
+       true, "main"},
+      {"the focus is on a frame of the page's origin showing a PDF", "%1 %2 f.focus();", true, "inner"},
+      {"the PDF frame has no focus", "%1 %2", false, ""},
+      {"the focused frame shows a page, not a PDF", "%1 f.focus();", false, ""},
+      {"the focus is on another site's frame: the page prints",
+       "var s = document.createElement('iframe'); s.sandbox = 'allow-scripts'; s.srcdoc = '<p>ad</p>';"
+       "%1 document.body.appendChild(s); s.focus();",
+       true, "main"},
+  };
+  OpenMainWindow();
+  engine::BrowserImpl* main = MainImpl();
+  const QString script = engine::PrintScriptResource("shown_pdf_print.js");
+  ASSERT_TRUE(script.contains("__enginePrintNow"));
+  int n = 0;
+  for (const ShownPdf& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An address of its own each time: the same one again would read as loaded while the old page shows.
+    Load(main, QString("/demo/print-note.html?case=%1").arg(++n));
+    Js(main, QString("try { window.printedBy = '';"
+                     "window.__enginePrintNow = function () { window.printedBy = 'main'; };") +
+                 QString(c.setup).arg(frame, pdfInFrame) + " window.setupError = ''; } catch (e) { window.setupError = String(e); } true");
+    ASSERT_EQ(Js(main, "window.setupError").toString(), QString());
+    EXPECT_EQ(Js(main, script).toBool(), c.printed);
+    EXPECT_EQ(Js(main, "window.printedBy").toString(), QString(c.printer));
+  }
+}
+
+}  // namespace

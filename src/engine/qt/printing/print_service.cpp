@@ -303,25 +303,10 @@ void PrintService::PrintShown(CefRefPtr<PrintHost> browser, bool orThePage) {
   if (!browser || browser->HasClosed() || !browser->WebPage()) return;
   // The frame with the focus, down from the main frame through frames of one origin, prints itself through
   // its hook when it shows a PDF.
-  static const char kPrintPdf[] = R"JS((function () {
-    var doc = document;
-    while (doc.contentType !== 'application/pdf') {
-      var focused = doc.activeElement;
-      if (!focused || !/^I?FRAME$/.test(focused.tagName)) return false;
-      try { doc = focused.contentDocument; } catch (e) { doc = null; }
-      // A frame of another site has the focus: its PDF is not this page's to reach. The page prints, as
-      // Chromium prints it, as its hook makes it (a page holding the PDF viewer prints blank otherwise).
-      if (!doc) doc = document;
-      if (doc === document) break;
-    }
-    var print = doc.defaultView.__enginePrintNow;
-    if (typeof print !== 'function') return false;
-    print();
-    return true;
-  })())JS";
+  static const QString printPdf = PrintScriptResource(QStringLiteral("shown_pdf_print.js"));
   QPointer<QWebEngineView> view = browser->PrintedView();
   browser->WebPage()->runJavaScript(
-      QString::fromLatin1(kPrintPdf), QWebEngineScript::ApplicationWorld,
+      printPdf, QWebEngineScript::ApplicationWorld,
       [self = QPointer<PrintService>(this), browser, view, orThePage](const QVariant& printedPdf) {
         if (!self || printedPdf.toBool() || !orThePage || !view || browser->HasClosed()) return;
         self->PrintLive(browser, view);
