@@ -1,6 +1,7 @@
 // What the print dialog says of a document's paper, and the file it proposes: pure, so tested here.
 #include <gtest/gtest.h>
 
+#include "engine/core/print_batch_texts.h"
 #include "engine/core/print_dialog_texts.h"
 #include "engine/core/print_paper.h"
 
@@ -81,3 +82,30 @@ TEST(DirectPrintTexts, NameThePaperAndTheQueue) {
 }
 
 }  // namespace
+
+// The batch's status says how far the labels are and why they wait, in the desktop's language, the queue as
+// it is named.
+TEST(DirectPrintTexts, TheBatchStatusSaysHowFarAndWhyItWaits) {
+  const QLocale english(QLocale::English), chinese(QLocale::Chinese, QLocale::China);
+  struct Case {
+    int sent, total;
+    engine::BatchHold hold;
+    const char* english;
+    const char* chinese;
+  } cases[] = {
+      {37, 200, engine::BatchHold::None, "Printing labels 37/200 → LABEL", "正在打印面单 37/200 → LABEL"},
+      {200, 200, engine::BatchHold::None, "Printed 200 labels → LABEL", "已打印 200 张面单 → LABEL"},
+      {1, 1, engine::BatchHold::None, "Printed 1 label → LABEL", "已打印 1 张面单 → LABEL"},
+      {37, 200, engine::BatchHold::Merchant, "Paused printing labels 37/200 → LABEL", "已暂停打印面单 37/200 → LABEL"},
+      {1, 50, engine::BatchHold::Trouble, "The printer has a problem: paused printing labels 1/50 → LABEL",
+       "打印机有问题，已暂停打印面单 1/50 → LABEL"},
+      {10, 12, engine::BatchHold::Bound, "Over 10 in a minute: paused printing labels 10/12 → LABEL",
+       "一分钟内已超过 10 张，已暂停打印面单 10/12 → LABEL"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::BatchStatusText(c.sent, c.total, "LABEL", c.hold, english, 10).toStdString(), c.english);
+    EXPECT_EQ(engine::BatchStatusText(c.sent, c.total, "LABEL", c.hold, chinese, 10).toStdString(), c.chinese);
+  }
+  const engine::BatchButtons buttons = engine::BatchButtonTexts(chinese);
+  EXPECT_EQ(QStringList({buttons.pause, buttons.resume, buttons.cancel}), QStringList({"暂停", "继续", "取消"}));
+}

@@ -34,11 +34,10 @@ BatchStatus::BatchStatus(QWidget* window, std::function<void(bool)> pause, std::
   window->installEventFilter(this);
 }
 
-void BatchStatus::Show(int sent, int total, const QString& queue, BatchHold hold) {
-  holding_ = hold != BatchHold::None;
-  text_->setText(BatchStatusText(sent, total, queue, hold, QLocale()));
+void BatchStatus::Show(const QString& text, bool done, bool holding) {
+  holding_ = holding;
+  text_->setText(text);
   pause_->setText(holding_ ? buttons_.resume : buttons_.pause);
-  const bool done = sent >= total && !holding_;
   pause_->setVisible(!done);
   cancel_->setVisible(!done);
   Place();

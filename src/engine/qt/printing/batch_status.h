@@ -17,7 +17,8 @@ class BatchStatus : public QFrame {
   // Over |window|, at the top of it; |pause| is told true for Pause, false for Resume.
   BatchStatus(QWidget* window, std::function<void(bool)> pause, std::function<void()> cancel);
 
-  void Show(int sent, int total, const QString& queue, BatchHold hold);
+  // |text| says how far it is; |done|: all is sent, nothing left to pause or cancel; |holding|: it waits.
+  void Show(const QString& text, bool done, bool holding);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,7 +25,8 @@ struct DirectBatches::Sending {
   std::optional<PrintTrouble> trouble;
 };
 
-DirectBatches::DirectBatches(JobFollower* follower, QObject* parent) : QObject(parent), follower_(follower) {
+DirectBatches::DirectBatches(JobFollower* follower, QObject* parent, int mostPerMinute)
+    : QObject(parent), follower_(follower), mostPerMinute_(mostPerMinute) {
   clock_.start();
   connect(follower_, &JobFollower::Troubled, this, &DirectBatches::Troubled);
   connect(follower_, &JobFollower::Ended, this, [this](const FollowedJob& job, bool) { Ended(job); });
@@ -49,6 +50,7 @@ void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, cons
     batch.overruled = false;
   }
   batch.printer = job.printer;
+  batch.endTold = false;
   batch.waiting.push_back(Item{job, pdf, std::move(sent)});
   ++batch.total;
   ShowStatus(batch);
@@ -58,7 +60,8 @@ void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, cons
 QString DirectBatches::StatusOf(BrowserImpl* asker) const {
   const auto found = batches_.find(asker);
   if (found == batches_.end() || !found->second.status || !found->second.status->isVisible()) return QString();
-  return BatchStatusText(found->second.sent, found->second.total, found->second.printer, found->second.hold, QLocale());
+  return BatchStatusText(found->second.sent, found->second.total, found->second.printer, found->second.hold, QLocale(),
+                         mostPerMinute_);
 }
 
 void DirectBatches::Next(BrowserImpl* key) {
@@ -70,7 +73,10 @@ void DirectBatches::Next(BrowserImpl* key) {
   const qint64 now = clock_.elapsed();
   while (!batch.sentTimes.empty() && now - batch.sentTimes.front() > kMinuteMs) batch.sentTimes.pop_front();
   // No real batch prints this fast: a page printing without end would use up the stock.
-  if (batch.sentTimes.size() >= size_t(kMostPerMinute)) return Hold(key, BatchHold::Bound);
+  if (batch.sentTimes.size() >= size_t(mostPerMinute_)) {
+    Hold(key, BatchHold::Bound);
+    return TellIfAway(batch, BatchStatusText(batch.sent, batch.total, batch.printer, batch.hold, QLocale(), mostPerMinute_));
+  }
   batch.sentTimes.push_back(now);
   batch.sending = true;
   Item item = std::move(batch.waiting.front());
@@ -147,14 +153,23 @@ void DirectBatches::ShowStatus(Batch& batch) {
         [this, key] { Cancel(key); });
   }
   const int shown = batch.sent;
-  batch.status->Show(batch.sent, done ? batch.sent : batch.total, batch.printer, batch.hold);
+  batch.status->Show(BatchStatusText(batch.sent, done ? batch.sent : batch.total, batch.printer, batch.hold,
+                                     QLocale(), mostPerMinute_),
+                     done, batch.hold != BatchHold::None);
   if (!done) return;
+  // A batch that ran while the merchant was away says its end on the desktop, once.
+  if (!batch.endTold) {
+    batch.endTold = true;
+    TellIfAway(batch, BatchStatusText(batch.sent, batch.sent, batch.printer, BatchHold::None, QLocale()));
+  }
   // Said for a moment, then gone, unless another print came meanwhile.
   QTimer::singleShot(kDoneShownMs, batch.status, [this, key, shown] {
     const auto found = batches_.find(key);
     if (found == batches_.end() || !found->second.status) return;
     const Batch& batch = found->second;
     if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None && batch.sent == shown) {
+      // The end said and gone: the next print starts a count of its own.
+      found->second.doneAt.reset();
       batch.status->hide();
       batch.status->deleteLater();
     }
@@ -170,10 +185,9 @@ void DirectBatches::Troubled(const FollowedJob& job, PrintTrouble trouble) {
     const QString text = PrintTroubleText(trouble, job.printer, job.document, QLocale());
     const bool shown = !batch.asker->IsClosed() && batch.asker->View();
     QWidget* window = shown ? batch.asker->View()->window() : nullptr;
-    const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
     TellOver(batch.asker, text);
     if (window) QApplication::alert(window);
-    if (outOfSight && follower_->Notices()) follower_->Notices()->Tell(text, window);
+    TellIfAway(batch, text);
     return Hold(key, BatchHold::Trouble);
   }
 }
@@ -194,6 +208,12 @@ void DirectBatches::Ended(const FollowedJob& job) {
     }
     return DropIfIdle(key);
   }
+}
+
+void DirectBatches::TellIfAway(const Batch& batch, const QString& text) {
+  QWidget* window = batch.asker && !batch.asker->IsClosed() && batch.asker->View() ? batch.asker->View()->window() : nullptr;
+  if (!window || !follower_->Notices()) return;
+  if (window->isMinimized() || !window->isActiveWindow()) follower_->Notices()->Tell(text, window);
 }
 
 void DirectBatches::DropIfIdle(BrowserImpl* key) {
