@@ -28,10 +28,16 @@ bool RunTool(const QString& program, const QStringList& arguments) {
   return process.waitForFinished(30000) && process.exitCode() == 0;
 }
 
-void Shot(engine::BrowserImpl* browser, const QString& name) {
+void Shot(QWidget* window, const QString& name) {
   const QString folder = qEnvironmentVariable("MERCHPANE_SHOTS");
-  if (!folder.isEmpty()) browser->View()->window()->grab().save(folder + "/" + name + ".png");
+  if (folder.isEmpty()) return;
+  // As the display shows it, not as the widgets would paint themselves.
+  QProcess shot;
+  shot.start("sh", {"-c", QString("xwd -id %1 -silent | convert xwd:- '%2/%3.png'").arg(window->winId()).arg(folder, name)});
+  shot.waitForFinished(60000);
 }
+
+void Shot(engine::BrowserImpl* browser, const QString& name) { Shot(browser->View()->window(), name); }
 
 ShellClient* ClientOf(engine::BrowserImpl* browser) { return dynamic_cast<ShellClient*>(browser->Client().get()); }
 
@@ -75,11 +81,10 @@ void LabelRule::SetUp() {
   QTimer look;
   look.setInterval(20);
   QObject::connect(&look, &QTimer::timeout, [&look] {
-    const QString folder = qEnvironmentVariable("MERCHPANE_SHOTS");
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* offer = w->objectName() == "print-dialog" ? w->findChild<QWidget*>("from-now-on") : nullptr;
-      if (offer && offer->isVisible() && !folder.isEmpty()) {
-        w->grab().save(folder + "/print-dialog.png");
+      if (offer && offer->isVisible() && !w->property("looking").toBool() && !qEnvironmentVariableIsEmpty("MERCHPANE_SHOTS")) {
+        Shot(w, "print-dialog");
         look.stop();
       }
     }

@@ -16,6 +16,7 @@ bool OnePageIs(const QString& pdf, int width, int height);
 QString RuleInFile(const QString& paper);
 bool RunTool(const QString& program, const QStringList& arguments);
 // Where a person's look at the window is kept, when one is asked for (MERCHPANE_SHOTS=FOLDER).
+void Shot(QWidget* window, const QString& name);
 void Shot(engine::BrowserImpl* browser, const QString& name);
 ShellClient* ClientOf(engine::BrowserImpl* browser);
 // The batch of |count| labels after the |before| prints: each once, in the order the page printed them,

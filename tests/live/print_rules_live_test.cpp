@@ -98,7 +98,11 @@ TEST_F(PrintRulesLive, ABatchOfFiftyLabelsReachesItsQueueCompleteAndInOrder) {
   constexpr int kLabels = 50;
   DialogWatcher watcher({});
   Click(main, "#batch");
-  ASSERT_TRUE(WaitFor([&] { return !BatchStatusOf(main).isEmpty(); }));
+  // Looked at once the whole batch is counted, or at its end where it went faster than that.
+  ASSERT_TRUE(WaitFor([&] {
+    const QString status = BatchStatusOf(main);
+    return status.contains("/50 ") || status.startsWith("Printed") || status.startsWith(QString::fromUtf8("已打印"));
+  })) << BatchStatusOf(main).toStdString();
   Shot(main, "batch-status");
   // All handed to the service, the status says so for a moment.
   EXPECT_TRUE(WaitFor([&] { return BatchStatusOf(main) == "Printed 50 labels → label"; }, 300000))
@@ -180,8 +184,7 @@ TEST_F(PrintRulesLive, ThePrintSettingsListTheRulesPrintATestLabelAndRemoveThem)
     auto* told = settings->findChild<QLabel*>("said");
     if (listed.isEmpty()) {
       for (int i = 0; i < rules->count(); ++i) listed << rules->item(i)->text();
-      const QString folder = qEnvironmentVariable("MERCHPANE_SHOTS");
-      if (!folder.isEmpty()) settings->grab().save(folder + "/settings-dialog.png");
+      Shot(settings, "settings-dialog");
       settings->findChild<QPushButton*>("test-label")->click();
       return;
     }

@@ -22,7 +22,13 @@ QString BatchStatusText(int sent, int total, const QString& queue, BatchHold hol
     case BatchHold::None:
       break;
   }
-  return chinese ? QStringLiteral("正在打印面单 ") + where : QStringLiteral("Printing labels ") + where;
+  return BatchProgressText(sent, total, queue, locale);
+}
+
+QString BatchProgressText(int sent, int total, const QString& queue, const QLocale& locale) {
+  const QString where = QStringLiteral("%1/%2 → %3").arg(sent).arg(total).arg(queue);
+  return locale.language() == QLocale::Chinese ? QStringLiteral("正在打印面单 ") + where
+                                               : QStringLiteral("Printing labels ") + where;
 }
 
 BatchButtons BatchButtonTexts(const QLocale& locale) {

@@ -14,6 +14,9 @@ enum class BatchHold { None, Merchant, Trouble, Bound };
 QString BatchStatusText(int sent, int total, const QString& queue, BatchHold hold, const QLocale& locale,
                         int mostPerMinute = 500);
 
+// "正在打印面单 37/200 → label", however far it is.
+QString BatchProgressText(int sent, int total, const QString& queue, const QLocale& locale);
+
 struct BatchButtons {
   QString pause;
   QString resume;

@@ -19,6 +19,7 @@ class BatchStatus : public QFrame {
 
   // |text| says how far it is; |done|: all is sent, nothing left to pause or cancel; |holding|: it waits.
   void Show(const QString& text, bool done, bool holding);
+  QString Text() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +30,7 @@ class BatchStatus : public QFrame {
   QLabel* text_;
   QPushButton* pause_;
   QPushButton* cancel_;
+  QLabel* dots_[2];
   const BatchButtons buttons_;
   bool holding_ = false;
 };

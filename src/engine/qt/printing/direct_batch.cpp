@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr qint64 kMinuteMs = 60000;
+// How long a batch that has sent all it had waits for more before it says it is done.
+constexpr int kQuietMs = 1500;
 // How long the status says the batch is done before it goes.
 constexpr int kDoneShownMs = 4000;
 
@@ -45,7 +47,7 @@ void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, cons
   // A print once the last batch's end has been said starts a new count; one sooner adds to it (the frames of
   // a batch may be made more slowly than they are sent).
   if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None &&
-      (!batch.doneAt || clock_.elapsed() - *batch.doneAt > kDoneShownMs)) {
+      (!batch.doneAt || clock_.elapsed() - *batch.doneAt > kQuietMs + kDoneShownMs)) {
     batch.sent = batch.total = 0;
     batch.overruled = false;
   }
@@ -60,8 +62,7 @@ void DirectBatches::Send(CefRefPtr<BrowserImpl> asker, const QueueJob& job, cons
 QString DirectBatches::StatusOf(BrowserImpl* asker) const {
   const auto found = batches_.find(asker);
   if (found == batches_.end() || !found->second.status || !found->second.status->isVisible()) return QString();
-  return BatchStatusText(found->second.sent, found->second.total, found->second.printer, found->second.hold, QLocale(),
-                         mostPerMinute_);
+  return found->second.status->Text();
 }
 
 void DirectBatches::Next(BrowserImpl* key) {
@@ -152,27 +153,39 @@ void DirectBatches::ShowStatus(Batch& batch) {
         window, [this, key](bool pause) { Hold(key, pause ? BatchHold::Merchant : BatchHold::None); },
         [this, key] { Cancel(key); });
   }
-  const int shown = batch.sent;
-  batch.status->Show(BatchStatusText(batch.sent, done ? batch.sent : batch.total, batch.printer, batch.hold,
-                                     QLocale(), mostPerMinute_),
-                     done, batch.hold != BatchHold::None);
-  if (!done) return;
-  // A batch that ran while the merchant was away says its end on the desktop, once.
-  if (!batch.endTold) {
-    batch.endTold = true;
-    TellIfAway(batch, BatchStatusText(batch.sent, batch.sent, batch.printer, BatchHold::None, QLocale()));
+  if (!done) {
+    return batch.status->Show(
+        BatchStatusText(batch.sent, batch.total, batch.printer, batch.hold, QLocale(), mostPerMinute_), false,
+        batch.hold != BatchHold::None);
   }
-  // Said for a moment, then gone, unless another print came meanwhile.
-  QTimer::singleShot(kDoneShownMs, batch.status, [this, key, shown] {
+  // All sent so far. The frames of a batch may be made more slowly than they are sent: its end is said only
+  // once nothing more has come for a moment, on the status and (once) on the desktop, then the status goes.
+  batch.status->Show(BatchProgressText(batch.sent, batch.sent, batch.printer, QLocale()), false, false);
+  const int shown = batch.sent;
+  auto stillDone = [this, key, shown]() -> Batch* {
     const auto found = batches_.find(key);
-    if (found == batches_.end() || !found->second.status) return;
-    const Batch& batch = found->second;
-    if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None && batch.sent == shown) {
-      // The end said and gone: the next print starts a count of its own.
-      found->second.doneAt.reset();
-      batch.status->hide();
-      batch.status->deleteLater();
+    if (found == batches_.end() || !found->second.status) return nullptr;
+    Batch& batch = found->second;
+    const bool done = batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None;
+    return done && batch.sent == shown ? &batch : nullptr;
+  };
+  QTimer::singleShot(kQuietMs, batch.status, [this, stillDone] {
+    Batch* batch = stillDone();
+    if (!batch) return;
+    const QString end = BatchStatusText(batch->sent, batch->sent, batch->printer, BatchHold::None, QLocale());
+    batch->status->Show(end, true, false);
+    if (!batch->endTold) {
+      batch->endTold = true;
+      TellIfAway(*batch, end);
     }
+    QTimer::singleShot(kDoneShownMs, batch->status, [stillDone] {
+      Batch* batch = stillDone();
+      if (!batch) return;
+      // The end said and gone: the next print starts a count of its own.
+      batch->doneAt.reset();
+      batch->status->hide();
+      batch->status->deleteLater();
+    });
   });
 }
 
