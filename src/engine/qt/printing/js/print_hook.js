@@ -84,11 +84,20 @@
 
   // Prints go out one after another in the order they were called (a page printing a batch in a loop):
   // each takes its turn at its call, and is sent once the documents before it are.
+  // One whose document does not come (a PDF its server never sends) holds the rest up for a while only.
+  var TURN_MS = 10000;
   var turns = [], sending = false;
   function takeTurn() {
-    var turn = {go: null};
+    var turn = {go: null, passed: false};
     turns.push(turn);
+    setTimeout(function () {
+      if (turn.go || turns.indexOf(turn) < 0) return;
+      turn.passed = true;
+      turns.splice(turns.indexOf(turn), 1);
+      advance();
+    }, TURN_MS);
     return function (go) {
+      if (turn.passed) return go(function () {});
       turn.go = go;
       advance();
     };
