@@ -1,6 +1,7 @@
 // What the print dialog says of a document's paper, and the file it proposes: pure, so tested here.
 #include <gtest/gtest.h>
 
+#include "engine/core/print_batch_texts.h"
 #include "engine/core/print_dialog_texts.h"
 #include "engine/core/print_paper.h"
 
@@ -17,9 +18,9 @@ TEST(PrintPaper, ThePaperIsNamedAsPeopleKnowIt) {
       {{595, 842}, "A4", "A4"},
       {{842, 595}, "A4 landscape", "A4 横向"},
       {{612, 792}, "Letter / ANSI A", "Letter / ANSI A"},  // the toolkit's own name
-      {{100 * kMm, 150 * kMm}, "100 × 150 mm", "100 × 150 毫米"},  // a label
-      {{80 * kMm, 200 * kMm}, "80 × 200 mm", "80 × 200 毫米"},     // a receipt roll
-      {{282.96, 425.04}, "100 × 150 mm", "100 × 150 毫米"},        // as the engine writes it
+      {{100 * kMm, 150 * kMm}, "100 × 150 mm", "100 × 150 mm"},  // a label
+      {{80 * kMm, 200 * kMm}, "80 × 200 mm", "80 × 200 mm"},     // a receipt roll
+      {{282.96, 425.04}, "100 × 150 mm", "100 × 150 mm"},        // as the engine writes it
   };
   for (const Case& c : cases) {
     EXPECT_EQ(engine::PaperText(c.points, english), c.english);
@@ -71,7 +72,9 @@ TEST(PrintPaper, APaperThePrinterCannotTakeIsSaidWithWhatItGoesOn) {
 // the desktop's language.
 TEST(DirectPrintTexts, NameThePaperAndTheQueue) {
   const QLocale english(QLocale::English), chinese(QLocale::Chinese, QLocale::China);
-  EXPECT_EQ(engine::DirectOfferText("100 × 150 mm", "LABEL", chinese).toStdString(), "以后 100 × 150 mm 直接打印到 LABEL，不再询问");
+  // The paper as the dialog reads it from the document, in the words the issue gives.
+  EXPECT_EQ(engine::DirectOfferText(engine::PaperText({100 * kMm, 150 * kMm}, chinese), "LABEL", chinese).toStdString(),
+            "以后 100 × 150 mm 直接打印到 LABEL，不再询问");
   EXPECT_EQ(engine::DirectOfferText("100 × 150 mm", "LABEL", english).toStdString(),
             "From now on print 100 × 150 mm straight to LABEL without asking");
   EXPECT_EQ(engine::DirectFailedText("100 × 150 mm", "LABEL", true, "", chinese).toStdString(),
@@ -81,3 +84,31 @@ TEST(DirectPrintTexts, NameThePaperAndTheQueue) {
 }
 
 }  // namespace
+
+// The batch's status says how far the labels are and why they wait, in the desktop's language, the queue as
+// it is named.
+TEST(DirectPrintTexts, TheBatchStatusSaysHowFarAndWhyItWaits) {
+  const QLocale english(QLocale::English), chinese(QLocale::Chinese, QLocale::China);
+  struct Case {
+    int sent, total;
+    engine::BatchHold hold;
+    const char* english;
+    const char* chinese;
+  } cases[] = {
+      {37, 200, engine::BatchHold::None, "Printing labels 37/200 → LABEL", "正在打印面单 37/200 → LABEL"},
+      {200, 200, engine::BatchHold::None, "Printed 200 labels → LABEL", "已打印 200 张面单 → LABEL"},
+      {1, 1, engine::BatchHold::None, "Printed 1 label → LABEL", "已打印 1 张面单 → LABEL"},
+      {37, 200, engine::BatchHold::Merchant, "Paused printing labels 37/200 → LABEL", "已暂停打印面单 37/200 → LABEL"},
+      {1, 50, engine::BatchHold::Trouble, "The printer has a problem: paused printing labels 1/50 → LABEL",
+       "打印机有问题，已暂停打印面单 1/50 → LABEL"},
+      {10, 12, engine::BatchHold::Bound, "Over 10 in a minute: paused printing labels 10/12 → LABEL",
+       "一分钟内已超过 10 张，已暂停打印面单 10/12 → LABEL"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::BatchStatusText(c.sent, c.total, "LABEL", c.hold, english, 10).toStdString(), c.english);
+    EXPECT_EQ(engine::BatchStatusText(c.sent, c.total, "LABEL", c.hold, chinese, 10).toStdString(), c.chinese);
+  }
+  EXPECT_EQ(engine::BatchProgressText(200, 200, "LABEL", chinese).toStdString(), "正在打印面单 200/200 → LABEL");
+  const engine::BatchButtons buttons = engine::BatchButtonTexts(chinese);
+  EXPECT_EQ(QStringList({buttons.pause, buttons.resume, buttons.cancel}), QStringList({"暂停", "继续", "取消"}));
+}

@@ -9,8 +9,13 @@ namespace engine {
 // Why a batch waits, if it does.
 enum class BatchHold { None, Merchant, Trouble, Bound };
 
-// "正在打印 37/200 → label", or why it waits there; "已打印 200 张 → label" once all are sent.
-QString BatchStatusText(int sent, int total, const QString& queue, BatchHold hold, const QLocale& locale);
+// "正在打印面单 37/200 → label", or why it waits there; "已打印 200 张面单 → label" once all are sent.
+// |mostPerMinute| is the bound that holds a batch printing faster.
+QString BatchStatusText(int sent, int total, const QString& queue, BatchHold hold, const QLocale& locale,
+                        int mostPerMinute = 500);
+
+// "正在打印面单 37/200 → label", however far it is.
+QString BatchProgressText(int sent, int total, const QString& queue, const QLocale& locale);
 
 struct BatchButtons {
   QString pause;

@@ -24,8 +24,8 @@ QString PaperText(const QSizeF& points, const QLocale& locale) {
     if (!landscape) return name;
     return chinese ? name + QStringLiteral(" 横向") : name + QStringLiteral(" landscape");
   }
-  const QString size = QStringLiteral("%1 × %2").arg(Millimetres(points.width())).arg(Millimetres(points.height()));
-  return chinese ? size + QStringLiteral(" 毫米") : size + QStringLiteral(" mm");
+  // Written in millimetres' own sign in either language, as label makers and their printers write a size.
+  return QStringLiteral("%1 × %2 mm").arg(Millimetres(points.width())).arg(Millimetres(points.height()));
 }
 
 QString PaperKey(const QSizeF& points) {

@@ -24,27 +24,31 @@ BatchStatus::BatchStatus(QWidget* window, std::function<void(bool)> pause, std::
   }
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 4, 6, 4);
+  for (QLabel*& dots : dots_) dots = new QLabel(QStringLiteral("·"), this);
   row->addWidget(text_);
-  row->addWidget(new QLabel(QStringLiteral("·"), this));
+  row->addWidget(dots_[0]);
   row->addWidget(pause_);
-  row->addWidget(new QLabel(QStringLiteral("·"), this));
+  row->addWidget(dots_[1]);
   row->addWidget(cancel_);
   connect(pause_, &QPushButton::clicked, this, [this, pause = std::move(pause)] { pause(!holding_); });
   connect(cancel_, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
   window->installEventFilter(this);
 }
 
-void BatchStatus::Show(int sent, int total, const QString& queue, BatchHold hold) {
-  holding_ = hold != BatchHold::None;
-  text_->setText(BatchStatusText(sent, total, queue, hold, QLocale()));
+void BatchStatus::Show(const QString& text, bool done, bool holding) {
+  holding_ = holding;
+  text_->setText(text);
   pause_->setText(holding_ ? buttons_.resume : buttons_.pause);
-  const bool done = sent >= total && !holding_;
-  pause_->setVisible(!done);
-  cancel_->setVisible(!done);
+  // Once all is sent there is nothing to pause or cancel: the end alone is said.
+  for (QWidget* part : {static_cast<QWidget*>(pause_), static_cast<QWidget*>(cancel_), static_cast<QWidget*>(dots_[0]),
+                        static_cast<QWidget*>(dots_[1])})
+    part->setVisible(!done);
   Place();
   show();
   raise();
 }
+
+QString BatchStatus::Text() const { return text_->text(); }
 
 bool BatchStatus::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) Place();

@@ -17,7 +17,9 @@ class BatchStatus : public QFrame {
   // Over |window|, at the top of it; |pause| is told true for Pause, false for Resume.
   BatchStatus(QWidget* window, std::function<void(bool)> pause, std::function<void()> cancel);
 
-  void Show(int sent, int total, const QString& queue, BatchHold hold);
+  // |text| says how far it is; |done|: all is sent, nothing left to pause or cancel; |holding|: it waits.
+  void Show(const QString& text, bool done, bool holding);
+  QString Text() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +30,7 @@ class BatchStatus : public QFrame {
   QLabel* text_;
   QPushButton* pause_;
   QPushButton* cancel_;
+  QLabel* dots_[2];
   const BatchButtons buttons_;
   bool holding_ = false;
 };

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr qint64 kMinuteMs = 60000;
+// How long a batch that has sent all it had waits for more before it says it is done.
+constexpr int kQuietMs = 1500;
 // How long the status says the batch is done before it goes.
 constexpr int kDoneShownMs = 4000;
 
@@ -24,7 +26,8 @@ struct DirectBatches::Sending {
   std::optional<PrintTrouble> trouble;
 };
 
-DirectBatches::DirectBatches(JobFollower* follower, QObject* parent) : QObject(parent), follower_(follower) {
+DirectBatches::DirectBatches(JobFollower* follower, QObject* parent, int mostPerMinute)
+    : QObject(parent), follower_(follower), mostPerMinute_(mostPerMinute) {
   clock_.start();
   connect(follower_, &JobFollower::Troubled, this, &DirectBatches::Troubled);
   connect(follower_, &JobFollower::Ended, this, [this](const FollowedJob& job, bool) { Ended(job); });
@@ -43,11 +46,12 @@ void DirectBatches::Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const 
   // A print once the last batch's end has been said starts a new count; one sooner adds to it (the frames of
   // a batch may be made more slowly than they are sent).
   if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None &&
-      (!batch.doneAt || clock_.elapsed() - *batch.doneAt > kDoneShownMs)) {
+      (!batch.doneAt || clock_.elapsed() - *batch.doneAt > kQuietMs + kDoneShownMs)) {
     batch.sent = batch.total = 0;
     batch.overruled = false;
   }
   batch.printer = job.printer;
+  batch.endTold = false;
   batch.waiting.push_back(Item{job, pdf, std::move(sent)});
   ++batch.total;
   ShowStatus(batch);
@@ -57,7 +61,7 @@ void DirectBatches::Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const 
 QString DirectBatches::StatusOf(const PrintHost* asker) const {
   const auto found = batches_.find(asker);
   if (found == batches_.end() || !found->second.status || !found->second.status->isVisible()) return QString();
-  return BatchStatusText(found->second.sent, found->second.total, found->second.printer, found->second.hold, QLocale());
+  return found->second.status->Text();
 }
 
 void DirectBatches::Next(const PrintHost* key) {
@@ -69,7 +73,10 @@ void DirectBatches::Next(const PrintHost* key) {
   const qint64 now = clock_.elapsed();
   while (!batch.sentTimes.empty() && now - batch.sentTimes.front() > kMinuteMs) batch.sentTimes.pop_front();
   // No real batch prints this fast: a page printing without end would use up the stock.
-  if (batch.sentTimes.size() >= size_t(kMostPerMinute)) return Hold(key, BatchHold::Bound);
+  if (batch.sentTimes.size() >= size_t(mostPerMinute_)) {
+    Hold(key, BatchHold::Bound);
+    return TellIfAway(batch, BatchStatusText(batch.sent, batch.total, batch.printer, batch.hold, QLocale(), mostPerMinute_));
+  }
   batch.sentTimes.push_back(now);
   batch.sending = true;
   Item item = std::move(batch.waiting.front());
@@ -145,18 +152,39 @@ void DirectBatches::ShowStatus(Batch& batch) {
         window, [this, key](bool pause) { Hold(key, pause ? BatchHold::Merchant : BatchHold::None); },
         [this, key] { Cancel(key); });
   }
+  if (!done) {
+    return batch.status->Show(
+        BatchStatusText(batch.sent, batch.total, batch.printer, batch.hold, QLocale(), mostPerMinute_), false,
+        batch.hold != BatchHold::None);
+  }
+  // All sent so far. The frames of a batch may be made more slowly than they are sent: its end is said only
+  // once nothing more has come for a moment, on the status and (once) on the desktop, then the status goes.
+  batch.status->Show(BatchProgressText(batch.sent, batch.sent, batch.printer, QLocale()), false, false);
   const int shown = batch.sent;
-  batch.status->Show(batch.sent, done ? batch.sent : batch.total, batch.printer, batch.hold);
-  if (!done) return;
-  // Said for a moment, then gone, unless another print came meanwhile.
-  QTimer::singleShot(kDoneShownMs, batch.status, [this, key, shown] {
+  auto stillDone = [this, key, shown]() -> Batch* {
     const auto found = batches_.find(key);
-    if (found == batches_.end() || !found->second.status) return;
-    const Batch& batch = found->second;
-    if (batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None && batch.sent == shown) {
-      batch.status->hide();
-      batch.status->deleteLater();
+    if (found == batches_.end() || !found->second.status) return nullptr;
+    Batch& batch = found->second;
+    const bool done = batch.waiting.empty() && !batch.sending && batch.hold == BatchHold::None;
+    return done && batch.sent == shown ? &batch : nullptr;
+  };
+  QTimer::singleShot(kQuietMs, batch.status, [this, stillDone] {
+    Batch* batch = stillDone();
+    if (!batch) return;
+    const QString end = BatchStatusText(batch->sent, batch->sent, batch->printer, BatchHold::None, QLocale());
+    batch->status->Show(end, true, false);
+    if (!batch->endTold) {
+      batch->endTold = true;
+      TellIfAway(*batch, end);
     }
+    QTimer::singleShot(kDoneShownMs, batch->status, [stillDone] {
+      Batch* batch = stillDone();
+      if (!batch) return;
+      // The end said and gone: the next print starts a count of its own.
+      batch->doneAt.reset();
+      batch->status->hide();
+      batch->status->deleteLater();
+    });
   });
 }
 
@@ -169,10 +197,9 @@ void DirectBatches::Troubled(const FollowedJob& job, PrintTrouble trouble) {
     const QString text = PrintTroubleText(trouble, job.printer, job.document, QLocale());
     QWidget* over = batch.asker->QuestionParent();
     QWidget* window = over ? over->window() : nullptr;
-    const bool outOfSight = window && (window->isMinimized() || !window->isActiveWindow());
     TellOver(batch.asker, text);
     if (window) QApplication::alert(window);
-    if (outOfSight && follower_->Notices()) follower_->Notices()->Tell(text, window);
+    TellIfAway(batch, text);
     return Hold(key, BatchHold::Trouble);
   }
 }
@@ -193,6 +220,13 @@ void DirectBatches::Ended(const FollowedJob& job) {
     }
     return DropIfIdle(key);
   }
+}
+
+void DirectBatches::TellIfAway(const Batch& batch, const QString& text) {
+  QWidget* over = batch.asker && !batch.asker->HasClosed() ? batch.asker->QuestionParent() : nullptr;
+  QWidget* window = over ? over->window() : nullptr;
+  if (!window || !follower_->Notices()) return;
+  if (window->isMinimized() || !window->isActiveWindow()) follower_->Notices()->Tell(text, window);
 }
 
 void DirectBatches::DropIfIdle(const PrintHost* key) {

@@ -28,8 +28,8 @@ class DirectBatches : public QObject {
  public:
   static constexpr int kMostPerMinute = 500;
 
-  // |follower| follows what was sent; it outlives the batches.
-  DirectBatches(JobFollower* follower, QObject* parent);
+  // |follower| follows what was sent; it outlives the batches. |mostPerMinute| is the stock's bound.
+  DirectBatches(JobFollower* follower, QObject* parent, int mostPerMinute = kMostPerMinute);
 
   // |sent| runs once: with the service's job, its refusal, or |cancelled| when the merchant cancelled it.
   using Sent = std::function<void(const QueueSent&)>;
@@ -58,6 +58,7 @@ class DirectBatches : public QObject {
     std::deque<qint64> sentTimes;  // on the batches' clock, the last minute's
     std::optional<qint64> doneAt;  // when all was last sent, on the batches' clock
     std::optional<qint64> droppedAt;  // when the last print of a cancelled batch was dropped
+    bool endTold = false;             // its end has been said on the desktop
     QPointer<BatchStatus> status;
   };
   struct Sending;
@@ -68,8 +69,11 @@ class DirectBatches : public QObject {
   void Troubled(const FollowedJob& job, PrintTrouble trouble);
   void Ended(const FollowedJob& job);
   void DropIfIdle(const PrintHost* key);
+  // Says |text| on the desktop too while |batch|'s window is minimised or behind another.
+  void TellIfAway(const Batch& batch, const QString& text);
 
   JobFollower* follower_;
+  const int mostPerMinute_;
   std::map<const PrintHost*, Batch> batches_;
   QElapsedTimer clock_;
   PrintErrands errands_{this};  // last: its answers stop before the batches go

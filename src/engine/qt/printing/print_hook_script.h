@@ -11,7 +11,8 @@ QString PrintHookPageSource();
 
 // The engine's half, run in a world of the engine's own, for the page known by |token|: a frame's print()
 // sends the frame's document as it stands to "|scheme|:/token/..." (a frame showing a PDF sends the PDF),
-// then waits for the print dialog's answer to fire "afterprint". A document of more than |limit| UTF-16
+// every call in the order it was made, then waits for the browser's answer (the dialog's, or the print on its
+// way) to fire "afterprint"; a print the browser refused fires none. A document of more than |limit| UTF-16
 // units, or a PDF of more than |pdfLimit| base64 characters, is not sent; the print is reported as failed.
 QString PrintHookEngineSource(const QString& token, const QString& scheme, qsizetype limit, qsizetype pdfLimit);
 

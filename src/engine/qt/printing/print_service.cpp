@@ -10,6 +10,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/origins.h"
@@ -44,9 +45,10 @@ QString NewToken() {
   return QString::number(words[0], 16).rightJustified(16, '0') + QString::number(words[1], 16).rightJustified(16, '0');
 }
 
-void Answer(QWebEngineUrlRequestJob* request) {
+// |refused|: the print loop's limit dropped the print; the hook then fires no afterprint.
+void Answer(QWebEngineUrlRequestJob* request, bool refused = false) {
   auto* body = new QBuffer(request);
-  body->setData("ok");
+  body->setData(refused ? "refused" : "ok");
   body->open(QIODevice::ReadOnly);
   request->reply("text/plain", body);
 }
@@ -208,7 +210,7 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
   if (query.hasQueryItem(QStringLiteral("toolarge"))) {
     // Refused in the page for its size, or a PDF that could not be read: the person hears it did not print.
     entry.assemblies.erase(Sender{SenderOf(request), job});
-    if (!MayAsk(entry, request)) return Answer(request);
+    if (!MayAsk(entry, request)) return Answer(request, true);
     // A PDF that came back different each time it was fetched is not the one shown: the merchant hears why.
     const qsizetype chars = query.queryItemValue(QStringLiteral("chars")).toLongLong();
     if (query.hasQueryItem(QStringLiteral("changed")))
@@ -239,25 +241,32 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
   // A print that may go without the dialog meets the print loop's limit only if it comes to one: the paper,
   // which decides, is known once the document is made.
   const bool mayGoDirectly = policy && !who.frameOrigin.empty() && policy->MayPrintDirectly(asker->ClientBrowser(), who);
-  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts ||
-      (!mayGoDirectly && !MayAsk(entry, request))) {
+  if (query.queryItemValue(QStringLiteral("parts")).toInt() != assembly.parts) {
     if (assembly.tooLarge) PrintJob::TellFailed(entry.host);
     return Answer(request);
   }
+  if (!mayGoDirectly && !MayAsk(entry, request)) return Answer(request, true);
   QPointer<QWebEngineUrlRequestJob> held(request);
+  auto refused = std::make_shared<bool>(false);
   // Prints asked for at once (two frames, one click) each get their dialog, one after the other; the
   // page's afterprint fires once the person has answered its own.
-  PrintJob::Start start{this, asker, [held] {
-                          if (held) Answer(held);
+  PrintJob::Start start{this, asker, [held, refused] {
+                          if (held) Answer(held, *refused);
                         }, &follower_, who};
   start.batches = &batches_;
   start.turns = &turns_;
   if (mayGoDirectly) {
+    // A print of the merchant's own pages meets the limit only when it comes to a dialog, after its paper
+    // has been read; refused there, it ends as one refused at once, at about the time one sent straight to
+    // a queue would: the page learns nothing of which went where.
     start.mayAsk = [self = QPointer<PrintService>(this), token, sender = SenderOf(request),
-                    active = query.hasQueryItem(QStringLiteral("active"))] {
-      if (!self) return false;
-      const auto entry = self->pages_.find(token);
-      return entry != self->pages_.end() && self->MayAsk(entry->second, sender, active);
+                    active = query.hasQueryItem(QStringLiteral("active")), refused] {
+      *refused = true;
+      if (self) {
+        const auto entry = self->pages_.find(token);
+        *refused = entry == self->pages_.end() || !self->MayAsk(entry->second, sender, active);
+      }
+      return !*refused;
     };
   }
   // A frame of another site is named after its site: the merchant's own names are not its to give.

@@ -2,7 +2,8 @@
 // reach: a frame's print() (signalled by the page's half) hands the frame's document, as it stands at the
 // call, to the browser process, which prints it through the dialog. The token, the sender and the count of
 // prints without the person's activation live only here; in this world the DOM and the frame's activation
-// are the engine's, whatever the page's scripts did to their own.
+// are the engine's, whatever the page's scripts did to their own. Every print() is handed over, in the order
+// it was called: the browser alone decides which ask, which go straight to a queue and which are refused.
 (function () {
   'use strict';
   var TOKEN = '@TOKEN@', SCHEME = '@SCHEME@:', SEND = '__enginePrintSend', PRINT_NOW = '__enginePrintNow';
@@ -21,7 +22,7 @@
   function send(path, onDone) {
     var request = new XMLHttpRequest();
     request.open('GET', SCHEME + '/' + TOKEN + '/' + path, true);
-    request.onloadend = function () { if (onDone) onDone(request.status === 200); };
+    request.onloadend = function () { if (onDone) onDone(request.status === 200, request.responseText); };
     request.send();
   }
   try { Object.defineProperty(window, SEND, {value: send}); } catch (e) {}
@@ -77,8 +78,38 @@
 
   function stateOf(win) {
     var state = states.get(win);
-    if (!state) states.set(win, state = {pending: false, closeAsked: false, unasked: 0});
+    if (!state) states.set(win, state = {pending: 0, closeAsked: false});
     return state;
+  }
+
+  // Prints go out one after another in the order they were called (a page printing a batch in a loop):
+  // each takes its turn at its call, and is sent once the documents before it are.
+  // One whose document does not come (a PDF its server never sends) holds the rest up for a while only.
+  var TURN_MS = 10000;
+  var turns = [], sending = false;
+  function takeTurn() {
+    var turn = {go: null, passed: false};
+    turns.push(turn);
+    setTimeout(function () {
+      if (turn.go || turns.indexOf(turn) < 0) return;
+      turn.passed = true;
+      turns.splice(turns.indexOf(turn), 1);
+      advance();
+    }, TURN_MS);
+    return function (go) {
+      if (turn.passed) return go(function () {});
+      turn.go = go;
+      advance();
+    };
+  }
+  function advance() {
+    if (sending || !turns.length || !turns[0].go) return;
+    var go = turns.shift().go;
+    sending = true;
+    go(function () {
+      sending = false;
+      advance();
+    });
   }
 
   function fire(win, type) {
@@ -103,37 +134,44 @@
   // |byTheEngine|: the person's print key or menu, which the browser has seen itself.
   function print(win, byTheEngine) {
     var state = stateOf(win);
-    if (state.pending) return;
-    // A frame that prints again and again with no click or key of the person's in it gets two dialogs,
-    // then print() does nothing until the person acts in that frame: Chromium's rule.
+    // Whether the person has just acted in this frame: the browser's print loop limit starts again only then.
     var active = byTheEngine || activated(win);
-    if (active) state.unasked = 0;
-    if (++state.unasked > 2) {
-      try { win.console.warn('Ignoring too frequent calls to print().'); } catch (e) {}
-      return;
-    }
-    state.pending = true;
+    ++state.pending;
     fire(win, 'beforeprint');
-    var job = newJob(), title = '', out = senderFor(win), viaOpener = false;
+    var job = newJob(), title = '', out = senderFor(win), viaOpener = false, turn = takeTurn();
     try { title = win.document.title; viaOpener = win.top !== window.top; } catch (e) {}
-    function finish() {
-      state.pending = false;
-      fire(win, 'afterprint');
-      if (state.closeAsked) win.close();
+    // A print the browser refused (one asking again and again with no click or key of the person's in it)
+    // ends without afterprint, as in Chromium, where print() then does nothing.
+    function finish(ok, answer) {
+      --state.pending;
+      if (answer === 'refused') {
+        try { win.console.warn('Ignoring too frequent calls to print().'); } catch (e) {}
+      } else {
+        fire(win, 'afterprint');
+      }
+      if (state.closeAsked && !state.pending) win.close();
     }
     function hand(text, base, pdf, changed) {
+      turn(function (sent) { handNow(text, base, pdf, changed, sent); });
+    }
+    function handNow(text, base, pdf, changed, sent) {
       var parts = Math.max(1, Math.ceil(text.length / CHUNK)), index = 0, offset = 0;
       var kind = pdf ? '&pdf=1' : '';
       // A document larger than the browser prints is not sent at all: the person is told at once.
       var tooLarge = text.length > (pdf ? PDF_LIMIT : LIMIT);
       if (tooLarge || (pdf && !text)) index = parts = 0;
       function next(ok) {
-        if (!ok) return finish();
+        if (!ok) {
+          sent();
+          return finish(false);
+        }
         if (index === parts) {
           out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') + (tooLarge ? '&chars=' + text.length : '') +
               (changed ? '&changed=1' : '') + kind +
               (active ? '&active=1' : '') + '&title=' + encodeURIComponent(title.substring(0, 200)) +
               '&base=' + encodeURIComponent(base), finish);
+          // Asked for: the next print may follow, its request after this one.
+          sent();
           return;
         }
         var end = Math.min(text.length, offset + CHUNK);
