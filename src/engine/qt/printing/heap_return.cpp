@@ -16,6 +16,7 @@ namespace {
 
 // The C heap is the process's own: one count for every print of the process. The GUI thread's only.
 int printing = 0;
+bool later = false;  // between the first return after the prints and the later one
 std::atomic<int> returned{0};
 
 QTimer* Quiet() {
@@ -23,9 +24,10 @@ QTimer* Quiet() {
   if (!timer && QCoreApplication::instance()) {
     timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
-    timer->setInterval(HeapReturn::kQuietMs);
     QObject::connect(timer, &QTimer::timeout, [] {
       if (printing > 0) return;
+      later = !later;
+      if (later) timer->start(HeapReturn::kLaterMs);
       QThreadPool::globalInstance()->start([] {
 #if defined(__GLIBC__)
         malloc_trim(0);
@@ -44,7 +46,8 @@ HeapReturn::Hold HeapReturn::Printing() {
   if (QTimer* timer = Quiet()) timer->stop();
   return Hold(nullptr, [](void*) {
     if (--printing > 0) return;
-    if (QTimer* timer = Quiet()) timer->start();
+    later = false;
+    if (QTimer* timer = Quiet()) timer->start(kQuietMs);
   });
 }
 

@@ -11,8 +11,10 @@ namespace engine {
 
 class HeapReturn {
  public:
-  // How long after the last print has ended the free heap is handed back: batches come in bursts.
+  // How long after the last print has ended the free heap is handed back: batches come in bursts. Once more
+  // a while later, for what the engine lets go only after the pages and renderers of the prints have gone.
   static constexpr int kQuietMs = 3000;
+  static constexpr int kLaterMs = 30000;
 
   // Held by a print while it runs; when the last holder has gone and none has come for kQuietMs, the free
   // heap is handed back, on a thread of its own (it holds each arena for a moment).
