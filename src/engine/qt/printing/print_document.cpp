@@ -76,7 +76,10 @@ void PrintDocument::MakeFromView(QPointer<QWebEngineView> view, const QPageLayou
 
 void PrintDocument::MakeFromCopy(QWebEngineProfile& profile, Copy copy, const QPageLayout& layout, Made made) {
   copy_ = std::move(copy);
-  LoadCopy(profile, layout, std::move(made));
+  CopyGate::Of(profile).Enter(this, [this, profile = &profile, layout, made = std::move(made)](CopyGate::Place place) {
+    making_ = std::move(place);
+    LoadCopy(*profile, layout, made);
+  });
 }
 
 void PrintDocument::TakePdf(QByteArray pdf) {
@@ -131,6 +134,7 @@ void PrintDocument::Render(QWebEnginePage* page, const QPageLayout& layout, cons
   // The engine's own document keeps the text and drawing; a page's @page size wins over the layout's paper.
   page->printToPdf(Guarded([this, copy, made](const QByteArray& pdf) {
                      if (copy && copyPage_) copyPage_->setVisible(false);
+                     if (copy) making_.reset();
                      if (!pdf.isEmpty()) pdf_ = pdf;
                      // Out of the engine's call: a dialog opened inside it would stop every page until answered.
                      QTimer::singleShot(0, this, [made, ok = !pdf.isEmpty()] { made(ok); });

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/qt/printing/copy_gate.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_errands.h"
 
@@ -36,7 +37,7 @@ class PrintDocument : public QObject {
   // |view|'s page as it is now, on |layout|'s paper where the page gives none of its own.
   void MakeFromView(QPointer<QWebEngineView> view, const QPageLayout& layout, Made made);
   // |copy| loaded in a page of |profile|'s, once its pictures, sheets and fonts have come or ten seconds
-  // have passed.
+  // have passed; after the copies of |profile|'s asked for before it, a few at a time (CopyGate).
   void MakeFromCopy(QWebEngineProfile& profile, Copy copy, const QPageLayout& layout, Made made);
   // A PDF printed as it is: its own pages at their own size.
   void TakePdf(QByteArray pdf);
@@ -71,6 +72,7 @@ class PrintDocument : public QObject {
   QPointer<QWebEngineView> view_;
   Copy copy_;
   std::unique_ptr<QWebEnginePage> copyPage_;  // has no view; seen only while its document is made
+  CopyGate::Place making_;                    // held from the copy's loading until its document is made
   QByteArray pdf_;                            // the PDF as it prints
   bool fromPdf_ = false;
   PrintErrands errands_{this};  // last: its answers stop first

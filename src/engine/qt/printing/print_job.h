@@ -14,6 +14,7 @@
 #include "engine/cef_print_policy_handler.h"
 #include "engine/qt/callbacks/once_reply.h"
 #include "engine/qt/printing/direct_batch.h"
+#include "engine/qt/printing/heap_return.h"
 #include "engine/qt/printing/job_follower.h"
 #include "engine/qt/printing/pdf_look.h"
 #include "engine/qt/printing/print_dialog.h"
@@ -102,6 +103,7 @@ class PrintJob : public QObject {
   QString title_;
   PdfLook look_;       // the document's first page and preview, until asked
   QSizeF pagePoints_;  // its first page, as proposed to the person
+  HeapReturn::Hold printing_ = HeapReturn::Printing();  // before the document: let go after it has gone
   PrintDocument document_{this};
   PrintOutput output_{this};
 };

@@ -14,6 +14,7 @@
 #include "engine/core/qt_strings.h"
 #include "engine/qt/runtime/desktop_environment.h"
 #include "engine/qt/runtime/process_layout.h"
+#include "engine/qt/runtime/quiet_heap.h"
 #include "engine/qt/runtime/render_path.h"
 #include "engine/qt/runtime/browser_process.h"
 #include "engine/qt/testing.h"
@@ -52,6 +53,13 @@ bool IsSubProcess(int argc, char** argv) {
   return false;
 }
 
+bool HasSwitch(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) return true;
+  }
+  return false;
+}
+
 void InstallTranslations(QApplication& application) {
   const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   for (const char* catalogue : {"qtbase", "qtwebengine"}) {
@@ -71,6 +79,10 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
     CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
     app->OnRegisterCustomSchemes(registrar);
   }
+  // A thread of its own only where no sandbox has to find the process with one thread, and no zygote forks it.
+  if (HasSwitch(args.instance->argc, args.instance->argv, "--no-sandbox") &&
+      !HasSwitch(args.instance->argc, args.instance->argv, "--type=zygote"))
+    engine::ReturnQuietHeap();
   QCoreApplication core(args.instance->argc, args.instance->argv);
   return QtWebEngineCore::processMain(args.instance->argc, const_cast<const char**>(args.instance->argv));
 }

@@ -6,7 +6,7 @@ class CefCommandLine;
 namespace engine {
 
 // Drops the zygote, which buys nothing with the sandbox off (it only speeds up
-// sandboxed renderers), and lets every page share the running renderer.
+// sandboxed renderers), and lets pages share the running renderers, two at most.
 // Switches the person set in the environment stand.
 void ChooseProcessLayout(CefCommandLine& switches, bool sandboxOff);
 
