@@ -44,10 +44,11 @@ void ShellClient::GetProposal(CefRefPtr<CefBrowser>, const CefPrintRequest& requ
   proposal.folder = Rules().LastFolder();
 }
 
-void ShellClient::OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
+bool ShellClient::OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
                             const CefString& file, bool fromNowOn) {
   Rules().Printed(request.paperKey.ToString(), printer.ToString(), file.ToString());
   // Only the merchant's choice in the dialog makes a rule, for his own pages and a real queue.
   if (fromNowOn && !printer.empty() && MayPrintDirectly(browser, request))
-    Rules().Set(request.paperKey.ToString(), printer.ToString());
+    return Rules().Set(request.paperKey.ToString(), printer.ToString());
+  return true;
 }

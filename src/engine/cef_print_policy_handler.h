@@ -30,7 +30,10 @@ class CefPrintPolicyHandler : public virtual CefBase {
   virtual bool MayPrintDirectly(CefRefPtr<CefBrowser>, const CefPrintRequest&) { return false; }
   virtual void GetProposal(CefRefPtr<CefBrowser>, const CefPrintRequest&, CefPrintProposal&) {}
   // The print reached |printer|, or the file |file| when |printer| is empty; |fromNowOn| when the merchant
-  // chose in the dialog that this paper goes to |printer| without asking.
-  virtual void OnPrinted(CefRefPtr<CefBrowser>, const CefPrintRequest&, const CefString& /*printer*/,
-                         const CefString& /*file*/, bool /*fromNowOn*/) {}
+  // chose in the dialog that this paper goes to |printer| without asking. False where that choice could not
+  // be kept (the merchant is told it was not).
+  virtual bool OnPrinted(CefRefPtr<CefBrowser>, const CefPrintRequest&, const CefString& /*printer*/,
+                         const CefString& /*file*/, bool /*fromNowOn*/) {
+    return true;
+  }
 };

@@ -60,6 +60,24 @@ TEST_F(PrintRulesTest, ARuleIsMadeOnlyByTheMerchantsChoiceForARealQueueAndIsKept
   EXPECT_TRUE(next->GetDirectQueue(nullptr, Request(kOwn, kOwn)).empty());
 }
 
+// A rules file the disk does not take: the choice is said not to be kept and holds nowhere, so that nothing
+// shows a rule the next run would not have; a rule that cannot be removed from the file stays listed.
+TEST_F(PrintRulesTest, AChoiceTheRulesFileCannotTakeIsNeitherMadeNorShownAsKept) {
+  World().profilesFull = true;
+  EXPECT_FALSE(client->OnPrinted(nullptr, Request(kOwn, kOwn), "label", "", true));
+  EXPECT_TRUE(client->GetDirectQueue(nullptr, Request(kOwn, kOwn)).empty());
+  EXPECT_TRUE(client->Rules().All().empty());
+  // Printed without the choice: nothing was to be kept.
+  EXPECT_TRUE(client->OnPrinted(nullptr, Request(kOwn, kOwn), "label", "", false));
+
+  World().profilesFull = false;
+  ASSERT_TRUE(client->OnPrinted(nullptr, Request(kOwn, kOwn), "label", "", true));
+  World().profilesFull = true;
+  EXPECT_FALSE(client->Rules().Remove("100x150"));
+  EXPECT_EQ(client->GetDirectQueue(nullptr, Request(kOwn, kOwn)).ToString(), "label");
+  EXPECT_EQ(World().profiles[kRulesFile][L"direct"][L"100x150"], L"label");
+}
+
 TEST_F(PrintRulesTest, TheDialogProposesWhereTheLastPrintOfThatPaperWent) {
   CefPrintProposal first;
   client->GetProposal(nullptr, Request(kOwn, kOwn), first);
