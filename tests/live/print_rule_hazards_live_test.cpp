@@ -1,4 +1,7 @@
 // The merchant's label rule met by hostile pages: another site's frame in his page never prints through it.
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include "label_rule_fixture.h"
 
 using namespace live;
@@ -32,6 +35,46 @@ TEST_F(PrintRuleHazardsLive, AnotherSitesFrameAndWhatItMakesNeverPrintUnderTheMe
   EXPECT_GE(watcher.SeenDialogs().size(), 1u);
   EXPECT_LE(watcher.SeenDialogs().size(), 4u);
   for (const auto& seen : watcher.SeenDialogs()) EXPECT_TRUE(seen.offer.isEmpty()) << seen.offer.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+struct Named {
+  const char* what;
+  const char* setUp;  // run in the label's frame before it prints
+};
+
+// Labels whose names or text are awkward, as real pages give them: a long Chinese name, more than a print
+// service takes for a job's name; a name cut by the page inside an emoji; text with half an emoji in it. Each
+// prints, and the same frame's next label prints after it.
+TEST_F(PrintRuleHazardsLive, ALabelWithALongOrBrokenNameOrTextPrintsAndSoDoesTheNext) {
+  const Named cases[] = {
+      {"long name", "document.title = '面单 ' + new Array(121).join('长');"},
+      {"control character in the name", "document.title = '面单\\u0001B-0001';"},
+      {"name cut in an emoji", "document.title = new Array(200).join('x') + '\\uD83D\\uDE00';"},
+      {"half an emoji", "document.getElementById('line').textContent = 'SF 2 \\uD83D 收';"},
+  };
+  int printed = 1;
+  for (const Named& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogWatcher watcher({});
+    Js(main, QString("var f = document.createElement('iframe');"
+                     "f.src = '/demo/print-sheet.html?sheet=label';"
+                     "f.onload = function () { var w = f.contentWindow; w.eval(%1); w.print();"
+                     "  w.document.title = '面单 NEXT'; w.document.getElementById('line').textContent = 'NEXT';"
+                     "  w.print(); };"
+                     "document.body.appendChild(f);")
+                 .arg(QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(c.setUp)}).toJson(QJsonDocument::Compact)) + "[0]"));
+    const QString first = NthPrinted(service, ++printed, 60000);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(PdfText(first).contains("LABEL-7788"));
+    const QString next = NthPrinted(service, ++printed, 60000);
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_TRUE(PdfText(next).contains("NEXT"));
+    EXPECT_TRUE(watcher.SeenDialogs().empty());
+  }
 }
 
 }  // namespace
