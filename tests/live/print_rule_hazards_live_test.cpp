@@ -1,4 +1,5 @@
-// The merchant's label rule met by hostile pages: another site's frame in his page never prints through it.
+// The merchant's label rule met by hostile pages: another site's frame in his page never prints through it, and
+// awkward names and text neither stop a label nor the next.
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -34,7 +35,12 @@ TEST_F(PrintRuleHazardsLive, AnotherSitesFrameAndWhatItMakesNeverPrintUnderTheMe
   // Two dialogs a site at most (localhost's frames and windows together, the sandboxed frame's on its own).
   EXPECT_GE(watcher.SeenDialogs().size(), 1u);
   EXPECT_LE(watcher.SeenDialogs().size(), 4u);
-  for (const auto& seen : watcher.SeenDialogs()) EXPECT_TRUE(seen.offer.isEmpty()) << seen.offer.toStdString();
+  // Named after its site, never after the merchant's page (as an untitled print of his would be): a sandboxed
+  // frame's site has no name of its own.
+  for (const auto& seen : watcher.SeenDialogs()) {
+    EXPECT_TRUE(seen.offer.isEmpty()) << seen.offer.toStdString();
+    EXPECT_FALSE(seen.detail.contains("面单打印")) << seen.detail.toStdString();
+  }
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ QString RuleNotKeptText(const QString& paper, const QString& queue, const QLocal
       .arg(paper, queue);
 }
 
+QString UnnamedSiteTitle(const QLocale& locale) {
+  return locale.language() == QLocale::Chinese ? QStringLiteral("其他网站") : QStringLiteral("another site");
+}
+
 PrintRulesTexts PrintRulesText(const QLocale& locale) {
   if (locale.language() == QLocale::Chinese) {
     return {QStringLiteral("打印设置"),

@@ -45,6 +45,9 @@ QString DirectFailedText(const QString& paper, const QString& queue, bool gone, 
 // could not take it: the next print of that paper asks again.
 QString RuleNotKeptText(const QString& paper, const QString& queue, const QLocale& locale);
 
+// The name of a print from a frame of another site that has no name (a sandboxed frame's, a data: frame's).
+QString UnnamedSiteTitle(const QLocale& locale);
+
 // What the print settings dialog says.
 struct PrintRulesTexts {
   QString title;       // 打印设置
