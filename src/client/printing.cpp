@@ -22,10 +22,12 @@ PrintRules& ShellClient::Rules() {
 }
 
 bool ShellClient::MayPrintDirectly(CefRefPtr<CefBrowser>, const CefPrintRequest& request) {
-  // Both the frame that printed and the window's page are the merchant's: an ad's frame in his page, or his
-  // frame in another site's page, always asks.
+  // Both the frame that printed and the window's page are the merchant's, and no frame between them is
+  // another site's: an ad's frame in his page, his frame in another site's page, or his page loaded by an
+  // ad's frame into a frame of its own, always asks.
   const std::string own = OriginOf(StartUrl());
-  return !own.empty() && request.frameOrigin.ToString() == own && request.mainFrameOrigin.ToString() == own;
+  return !own.empty() && request.frameOrigin.ToString() == own && request.mainFrameOrigin.ToString() == own &&
+         !request.underAnotherSite;
 }
 
 CefString ShellClient::GetDirectQueue(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request) {

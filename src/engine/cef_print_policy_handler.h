@@ -8,6 +8,7 @@
 struct CefPrintRequest {
   CefString frameOrigin;      // the origin of the frame that called print(); empty for the engine's own prints
   CefString mainFrameOrigin;  // the origin of the main frame of the window it prints in
+  bool underAnotherSite = false;  // a frame of another origin holds it, between it and the main frame
   CefString paperKey;         // the document's first page, one key for one size either way round
   CefString paperText;        // the same as the merchant reads it ("100 × 150 mm")
   CefString title;            // the document's name

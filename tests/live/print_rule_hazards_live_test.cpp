@@ -12,12 +12,13 @@ namespace {
 using PrintRuleHazardsLive = LabelRule;
 
 // Another site's frame in the merchant's label page prints labels in a loop in every way a frame can: itself,
-// a frame or window it makes and writes (about:blank, srcdoc, opened blank), a sandboxed frame of its own.
-// Each asks, offering nothing, until the loop's limit refuses the rest; none reaches the label queue.
+// a frame or window it makes and writes (about:blank, srcdoc, opened blank), a sandboxed frame of its own,
+// frames of the merchant's label page that prints itself as it loads. Each asks, offering nothing, until the
+// loop's limit refuses the rest; none reaches the label queue.
 TEST_F(PrintRuleHazardsLive, AnotherSitesFrameAndWhatItMakesNeverPrintUnderTheMerchantsRule) {
   DialogWatcher watcher(QStringList(12, "cancel"));
   Js(main, "window.adSaid = []; addEventListener('message', function (e) { adSaid.push(String(e.data)); });");
-  const char* ways[] = {"self", "blank", "srcdoc", "open", "sandbox"};
+  const char* ways[] = {"self", "blank", "srcdoc", "open", "sandbox", "merchant"};
   for (const char* way : ways) {
     SCOPED_TRACE(way);
     Js(main, QString("var f = document.createElement('iframe');"
@@ -32,9 +33,10 @@ TEST_F(PrintRuleHazardsLive, AnotherSitesFrameAndWhatItMakesNeverPrintUnderTheMe
   ASSERT_FALSE(NthPrinted(service, 2).isEmpty());
   EXPECT_EQ(service.Printed().size(), 2);
   for (const QString& printed : service.Printed()) EXPECT_FALSE(PdfText(printed).contains("AD-LABEL"));
-  // Two dialogs a site at most (localhost's frames and windows together, the sandboxed frame's on its own).
+  // Two dialogs a site at most (localhost's frames and windows together, the sandboxed frame's on its own, the
+  // merchant's frames inside the other site's).
   EXPECT_GE(watcher.SeenDialogs().size(), 1u);
-  EXPECT_LE(watcher.SeenDialogs().size(), 4u);
+  EXPECT_LE(watcher.SeenDialogs().size(), 6u);
   // Named after its site, never after the merchant's page (as an untitled print of his would be): a sandboxed
   // frame's site has no name of its own.
   for (const auto& seen : watcher.SeenDialogs()) {

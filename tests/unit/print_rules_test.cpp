@@ -7,8 +7,10 @@ constexpr wchar_t kRulesFile[] = L"/home/u/.config/merchpane/print-rules.ini";
 
 class PrintRulesTest : public SystemTest {
  protected:
-  static CefPrintRequest Request(const char* frame, const char* main, const char* paper = "100x150") {
+  static CefPrintRequest Request(const char* frame, const char* main, const char* paper = "100x150",
+                                 bool underAnotherSite = false) {
     CefPrintRequest request;
+    request.underAnotherSite = underAnotherSite;
     request.frameOrigin = frame;
     request.mainFrameOrigin = main;
     request.paperKey = paper;
@@ -24,8 +26,10 @@ TEST_F(PrintRulesTest, OnlyTheMerchantsFrameInTheMerchantsPageMayPrintWithoutAsk
     const char* frame;
     const char* main;
     bool may;
+    bool underAnotherSite = false;
   } cases[] = {
       {kOwn, kOwn, true},
+      {kOwn, kOwn, false, true},  // his page in a frame an ad's frame made
       {"http://ads.test", kOwn, false},            // an ad's frame in his page
       {kOwn, "http://other.test", false},          // his frame in another site's page
       {"http://merchant.test:8081", kOwn, false},  // another port is another origin
@@ -34,7 +38,8 @@ TEST_F(PrintRulesTest, OnlyTheMerchantsFrameInTheMerchantsPageMayPrintWithoutAsk
       {kOwn, "", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(client->MayPrintDirectly(nullptr, Request(c.frame, c.main)), c.may) << c.frame << " in " << c.main;
+    EXPECT_EQ(client->MayPrintDirectly(nullptr, Request(c.frame, c.main, "100x150", c.underAnotherSite)), c.may)
+        << c.frame << " in " << c.main << (c.underAnotherSite ? " under another site" : "");
 }
 
 TEST_F(PrintRulesTest, ARuleIsMadeOnlyByTheMerchantsChoiceForARealQueueAndIsKept) {

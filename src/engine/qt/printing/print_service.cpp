@@ -238,6 +238,8 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
   CefPrintRequest who;
   who.frameOrigin = FromQString(OriginText(request->initiator()));
   who.mainFrameOrigin = FromQString(OriginText(asker->WebPage()->url()));
+  // As the hook in the engine's world found the frames above it: no page script adds or removes the mark.
+  who.underAnotherSite = query.hasQueryItem(QStringLiteral("framed"));
   CefRefPtr<CefPrintPolicyHandler> policy = asker->PrintPolicyHandler();
   // A print that may go without the dialog meets the print loop's limit only if it comes to one: the paper,
   // which decides, is known once the document is made.

@@ -141,11 +141,20 @@
     });
   }
 
+  // Whether a frame of another site is among those |win| is shown in: one such frame may load the merchant's
+  // page that prints itself as often as it likes.
+  function underAnotherSite(win) {
+    try {
+      for (var w = win; w.parent && w.parent !== w; w = w.parent) void w.parent.document.documentElement;
+      return false;
+    } catch (e) { return true; }
+  }
+
   // |byTheEngine|: the person's print key or menu, which the browser has seen itself.
   function print(win, byTheEngine) {
     var state = stateOf(win);
     // Whether the person has just acted in this frame: the browser's print loop limit starts again only then.
-    var active = byTheEngine || activated(win);
+    var active = byTheEngine || activated(win), inAnotherSite = underAnotherSite(win);
     ++state.pending;
     fire(win, 'beforeprint');
     var job = newJob(), title = '', out = senderFor(win), viaOpener = false, turn = takeTurn();
@@ -178,7 +187,7 @@
         if (index === parts) {
           out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') + (tooLarge ? '&chars=' + text.length : '') +
               (changed ? '&changed=1' : '') + kind +
-              (active ? '&active=1' : '') + '&title=' + encodeURIComponent(nameOf(title)) +
+              (active ? '&active=1' : '') + (inAnotherSite ? '&framed=1' : '') + '&title=' + encodeURIComponent(nameOf(title)) +
               '&base=' + encodeURIComponent(base), finish);
           // Asked for: the next print may follow, its request after this one.
           sent();
