@@ -39,17 +39,20 @@ std::string PrintRules::QueueFor(const std::string& paperKey) const {
   return found != rules_.end() ? found->second : std::string();
 }
 
-void PrintRules::Set(const std::string& paperKey, const std::string& queue) {
-  if (paperKey.empty() || queue.empty()) return;
+bool PrintRules::Set(const std::string& paperKey, const std::string& queue) {
+  if (paperKey.empty() || queue.empty()) return false;
+  if (!file_.empty() && !WritePrivateProfileStringW(kSection, CefString(paperKey).ToWString().c_str(),
+                                                    CefString(queue).ToWString().c_str(), file_.c_str()))
+    return false;
   rules_[paperKey] = queue;
-  if (!file_.empty())
-    WritePrivateProfileStringW(kSection, CefString(paperKey).ToWString().c_str(), CefString(queue).ToWString().c_str(),
-                               file_.c_str());
+  return true;
 }
 
-void PrintRules::Remove(const std::string& paperKey) {
+bool PrintRules::Remove(const std::string& paperKey) {
+  if (!file_.empty() && !WritePrivateProfileStringW(kSection, CefString(paperKey).ToWString().c_str(), nullptr, file_.c_str()))
+    return false;
   rules_.erase(paperKey);
-  if (!file_.empty()) WritePrivateProfileStringW(kSection, CefString(paperKey).ToWString().c_str(), nullptr, file_.c_str());
+  return true;
 }
 
 bool PrintRules::LastQueue(const std::string& paperKey, std::string& queue) const {

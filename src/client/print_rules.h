@@ -17,8 +17,10 @@ class PrintRules {
 
   // The queue prints of |paperKey| go to without asking; empty where none does.
   std::string QueueFor(const std::string& paperKey) const;
-  void Set(const std::string& paperKey, const std::string& queue);
-  void Remove(const std::string& paperKey);
+  // Each false where the rules file could not take the change, which then holds nowhere: no rule is shown
+  // or used that the next run would not have, and none removed comes back.
+  bool Set(const std::string& paperKey, const std::string& queue);
+  bool Remove(const std::string& paperKey);
   // Every rule, by paper size.
   std::vector<std::pair<std::string, std::string>> All() const { return {rules_.begin(), rules_.end()}; }
 

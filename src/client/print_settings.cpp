@@ -13,7 +13,7 @@ class RulesSource : public CefPrintRulesSource {
     for (const auto& [paper, queue] : client_->Rules().All()) rules.push_back({paper, queue});
     return rules;
   }
-  void RemoveRule(const CefString& paperKey) override { client_->Rules().Remove(paperKey.ToString()); }
+  bool RemoveRule(const CefString& paperKey) override { return client_->Rules().Remove(paperKey.ToString()); }
 
  private:
   CefRefPtr<ShellClient> client_;

@@ -22,10 +22,12 @@ PrintRules& ShellClient::Rules() {
 }
 
 bool ShellClient::MayPrintDirectly(CefRefPtr<CefBrowser>, const CefPrintRequest& request) {
-  // Both the frame that printed and the window's page are the merchant's: an ad's frame in his page, or his
-  // frame in another site's page, always asks.
+  // Both the frame that printed and the window's page are the merchant's, and no frame between them is
+  // another site's: an ad's frame in his page, his frame in another site's page, or his page loaded by an
+  // ad's frame into a frame of its own, always asks.
   const std::string own = OriginOf(StartUrl());
-  return !own.empty() && request.frameOrigin.ToString() == own && request.mainFrameOrigin.ToString() == own;
+  return !own.empty() && request.frameOrigin.ToString() == own && request.mainFrameOrigin.ToString() == own &&
+         !request.underAnotherSite;
 }
 
 CefString ShellClient::GetDirectQueue(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request) {
@@ -44,10 +46,11 @@ void ShellClient::GetProposal(CefRefPtr<CefBrowser>, const CefPrintRequest& requ
   proposal.folder = Rules().LastFolder();
 }
 
-void ShellClient::OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
+bool ShellClient::OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
                             const CefString& file, bool fromNowOn) {
   Rules().Printed(request.paperKey.ToString(), printer.ToString(), file.ToString());
   // Only the merchant's choice in the dialog makes a rule, for his own pages and a real queue.
   if (fromNowOn && !printer.empty() && MayPrintDirectly(browser, request))
-    Rules().Set(request.paperKey.ToString(), printer.ToString());
+    return Rules().Set(request.paperKey.ToString(), printer.ToString());
+  return true;
 }

@@ -118,7 +118,7 @@ class ShellClient : public CefClient,
   CefString GetDirectQueue(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request) override;
   bool MayPrintDirectly(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request) override;
   void GetProposal(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, CefPrintProposal& proposal) override;
-  void OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
+  bool OnPrinted(CefRefPtr<CefBrowser> browser, const CefPrintRequest& request, const CefString& printer,
                  const CefString& file, bool fromNowOn) override;
   // The merchant's print rules and the memory of his last prints; read from his settings when first needed.
   PrintRules& Rules();

@@ -8,6 +8,7 @@
 struct CefPrintRequest {
   CefString frameOrigin;      // the origin of the frame that called print(); empty for the engine's own prints
   CefString mainFrameOrigin;  // the origin of the main frame of the window it prints in
+  bool underAnotherSite = false;  // a frame of another origin holds it, between it and the main frame
   CefString paperKey;         // the document's first page, one key for one size either way round
   CefString paperText;        // the same as the merchant reads it ("100 × 150 mm")
   CefString title;            // the document's name
@@ -30,7 +31,10 @@ class CefPrintPolicyHandler : public virtual CefBase {
   virtual bool MayPrintDirectly(CefRefPtr<CefBrowser>, const CefPrintRequest&) { return false; }
   virtual void GetProposal(CefRefPtr<CefBrowser>, const CefPrintRequest&, CefPrintProposal&) {}
   // The print reached |printer|, or the file |file| when |printer| is empty; |fromNowOn| when the merchant
-  // chose in the dialog that this paper goes to |printer| without asking.
-  virtual void OnPrinted(CefRefPtr<CefBrowser>, const CefPrintRequest&, const CefString& /*printer*/,
-                         const CefString& /*file*/, bool /*fromNowOn*/) {}
+  // chose in the dialog that this paper goes to |printer| without asking. False where that choice could not
+  // be kept (the merchant is told it was not).
+  virtual bool OnPrinted(CefRefPtr<CefBrowser>, const CefPrintRequest&, const CefString& /*printer*/,
+                         const CefString& /*file*/, bool /*fromNowOn*/) {
+    return true;
+  }
 };

@@ -13,7 +13,8 @@ struct CefPrintRule {
 class CefPrintRulesSource : public virtual CefBase {
  public:
   virtual std::vector<CefPrintRule> GetRules() = 0;
-  virtual void RemoveRule(const CefString& paperKey) = 0;
+  // False where the rule stays: the file it is kept in could not take its removal.
+  virtual bool RemoveRule(const CefString& paperKey) = 0;
 };
 
 // Shows |source|'s rules over |browser|'s window, once the caller has returned: each paper size and its queue,

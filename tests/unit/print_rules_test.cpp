@@ -7,8 +7,10 @@ constexpr wchar_t kRulesFile[] = L"/home/u/.config/merchpane/print-rules.ini";
 
 class PrintRulesTest : public SystemTest {
  protected:
-  static CefPrintRequest Request(const char* frame, const char* main, const char* paper = "100x150") {
+  static CefPrintRequest Request(const char* frame, const char* main, const char* paper = "100x150",
+                                 bool underAnotherSite = false) {
     CefPrintRequest request;
+    request.underAnotherSite = underAnotherSite;
     request.frameOrigin = frame;
     request.mainFrameOrigin = main;
     request.paperKey = paper;
@@ -24,8 +26,10 @@ TEST_F(PrintRulesTest, OnlyTheMerchantsFrameInTheMerchantsPageMayPrintWithoutAsk
     const char* frame;
     const char* main;
     bool may;
+    bool underAnotherSite = false;
   } cases[] = {
       {kOwn, kOwn, true},
+      {kOwn, kOwn, false, true},  // his page in a frame an ad's frame made
       {"http://ads.test", kOwn, false},            // an ad's frame in his page
       {kOwn, "http://other.test", false},          // his frame in another site's page
       {"http://merchant.test:8081", kOwn, false},  // another port is another origin
@@ -34,7 +38,8 @@ TEST_F(PrintRulesTest, OnlyTheMerchantsFrameInTheMerchantsPageMayPrintWithoutAsk
       {kOwn, "", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(client->MayPrintDirectly(nullptr, Request(c.frame, c.main)), c.may) << c.frame << " in " << c.main;
+    EXPECT_EQ(client->MayPrintDirectly(nullptr, Request(c.frame, c.main, "100x150", c.underAnotherSite)), c.may)
+        << c.frame << " in " << c.main << (c.underAnotherSite ? " under another site" : "");
 }
 
 TEST_F(PrintRulesTest, ARuleIsMadeOnlyByTheMerchantsChoiceForARealQueueAndIsKept) {
@@ -58,6 +63,24 @@ TEST_F(PrintRulesTest, ARuleIsMadeOnlyByTheMerchantsChoiceForARealQueueAndIsKept
   next->Rules().Remove("100x150");
   EXPECT_TRUE(World().profiles[kRulesFile][L"direct"].empty());
   EXPECT_TRUE(next->GetDirectQueue(nullptr, Request(kOwn, kOwn)).empty());
+}
+
+// A rules file the disk does not take: the choice is said not to be kept and holds nowhere, so that nothing
+// shows a rule the next run would not have; a rule that cannot be removed from the file stays listed.
+TEST_F(PrintRulesTest, AChoiceTheRulesFileCannotTakeIsNeitherMadeNorShownAsKept) {
+  World().profilesFull = true;
+  EXPECT_FALSE(client->OnPrinted(nullptr, Request(kOwn, kOwn), "label", "", true));
+  EXPECT_TRUE(client->GetDirectQueue(nullptr, Request(kOwn, kOwn)).empty());
+  EXPECT_TRUE(client->Rules().All().empty());
+  // Printed without the choice: nothing was to be kept.
+  EXPECT_TRUE(client->OnPrinted(nullptr, Request(kOwn, kOwn), "label", "", false));
+
+  World().profilesFull = false;
+  ASSERT_TRUE(client->OnPrinted(nullptr, Request(kOwn, kOwn), "label", "", true));
+  World().profilesFull = true;
+  EXPECT_FALSE(client->Rules().Remove("100x150"));
+  EXPECT_EQ(client->GetDirectQueue(nullptr, Request(kOwn, kOwn)).ToString(), "label");
+  EXPECT_EQ(World().profiles[kRulesFile][L"direct"][L"100x150"], L"label");
 }
 
 TEST_F(PrintRulesTest, TheDialogProposesWhereTheLastPrintOfThatPaperWent) {

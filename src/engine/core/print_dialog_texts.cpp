@@ -50,6 +50,18 @@ QString DirectFailedText(const QString& paper, const QString& queue, bool gone, 
       .arg(paper, queue, reason);
 }
 
+QString RuleNotKeptText(const QString& paper, const QString& queue, const QLocale& locale) {
+  if (locale.language() == QLocale::Chinese)
+    return QStringLiteral("已打印，但无法保存“%1 直接打印到 %2”的设置（磁盘已满或不可写），下次仍会询问。").arg(paper, queue);
+  return QStringLiteral("Printed, but the choice to print %1 straight to %2 could not be saved (the disk is full or "
+                        "cannot be written): the next one asks again.")
+      .arg(paper, queue);
+}
+
+QString UnnamedSiteTitle(const QLocale& locale) {
+  return locale.language() == QLocale::Chinese ? QStringLiteral("其他网站") : QStringLiteral("another site");
+}
+
 PrintRulesTexts PrintRulesText(const QLocale& locale) {
   if (locale.language() == QLocale::Chinese) {
     return {QStringLiteral("打印设置"),
@@ -59,7 +71,8 @@ PrintRulesTexts PrintRulesText(const QLocale& locale) {
             QStringLiteral("打印测试面单"),
             QStringLiteral("关闭"),
             QStringLiteral("测试面单已发送到 %1。"),
-            QStringLiteral("测试面单未能发送到 %1：%2")};
+            QStringLiteral("测试面单未能发送到 %1：%2"),
+            QStringLiteral("无法保存更改（磁盘已满或不可写），此设置仍然有效。")};
   }
   return {QStringLiteral("Print settings"),
           QStringLiteral("These paper sizes print straight to their printer, without asking:"),
@@ -68,7 +81,8 @@ PrintRulesTexts PrintRulesText(const QLocale& locale) {
           QStringLiteral("Print a test label"),
           QStringLiteral("Close"),
           QStringLiteral("The test label was sent to %1."),
-          QStringLiteral("The test label could not be sent to %1: %2")};
+          QStringLiteral("The test label could not be sent to %1: %2"),
+          QStringLiteral("The change could not be saved (the disk is full or cannot be written): the rule stays.")};
 }
 
 }  // namespace engine

@@ -41,6 +41,12 @@ QString DirectOfferText(const QString& paper, const QString& queue, const QLocal
 // gone (|gone|), or it refused with |reason|.
 QString DirectFailedText(const QString& paper, const QString& queue, bool gone, const QString& reason,
                          const QLocale& locale);
+// Said over the window when the merchant chose that |paper| go to |queue| without asking, and the rules file
+// could not take it: the next print of that paper asks again.
+QString RuleNotKeptText(const QString& paper, const QString& queue, const QLocale& locale);
+
+// The name of a print from a frame of another site that has no name (a sandboxed frame's, a data: frame's).
+QString UnnamedSiteTitle(const QLocale& locale);
 
 // What the print settings dialog says.
 struct PrintRulesTexts {
@@ -52,6 +58,7 @@ struct PrintRulesTexts {
   QString close;
   QString testSent;    // %1: the queue
   QString testFailed;  // %1: the queue, %2: why
+  QString notRemoved;  // the rules file could not take the removal: the rule stays
 };
 PrintRulesTexts PrintRulesText(const QLocale& locale);
 

@@ -142,6 +142,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+  if (World().profilesFull) return 0;
   auto& keys = World().profiles[file][section];
   if (value)
     keys[key] = value;

@@ -101,6 +101,7 @@ struct FakeWorld {
   std::vector<CefRefPtr<CefPrintRulesSource>> printRulesShown;
   // Settings files: file → section → key → value.
   std::map<std::wstring, std::map<std::wstring, std::map<std::wstring, std::wstring>>> profiles;
+  bool profilesFull = false;  // the disk they are on takes no more: every write fails
   bool cwdFails = false;
   std::string cwd = "/work/dir";
   int cwdReads = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/dialog_texts.h"
+#include "engine/core/print_dialog_texts.h"
 #include "engine/core/print_paper.h"
 #include "engine/core/qt_strings.h"
 #include "engine/qt/dialogs/notice.h"
@@ -222,9 +223,9 @@ void PrintJob::Sent(const QueueJob& job, const QueueSent& sent) {
 
 void PrintJob::Remember() {
   // Only where the print went: a folder that could not be written or a printer that refused is not proposed.
-  if (policy_)
-    policy_->OnPrinted(asker_->ClientBrowser(), request_, FromQString(choices_.printer),
-                       FromQString(choices_.filePath), choices_.fromNowOn);
+  if (policy_ && !policy_->OnPrinted(asker_->ClientBrowser(), request_, FromQString(choices_.printer),
+                                     FromQString(choices_.filePath), choices_.fromNowOn))
+    TellOver(asker_, RuleNotKeptText(PaperText(pagePoints_, QLocale()), choices_.printer, QLocale()));
 }
 
 void PrintJob::Finish(bool printed) {

@@ -5,10 +5,27 @@
 
 namespace engine {
 
+namespace {
+
+// The print service refuses a job whose name is longer than this in UTF-8, or holds a control character.
+constexpr qsizetype kMaxJobNameBytes = 255;
+
+// The document's name as the print service takes it: control characters as spaces, a long one cut between
+// characters.
+QString JobName(const QString& title) {
+  QString name = title.isEmpty() ? QStringLiteral("print") : title;
+  for (QChar& c : name)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  while (name.toUtf8().size() > kMaxJobNameBytes) name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+  return name;
+}
+
+}  // namespace
+
 QueueJob QueueJobFor(const PrintChoices& choices, const QString& title, const QSizeF& pagePoints, bool fromPdf) {
   QueueJob job;
   job.printer = choices.printer;
-  job.title = title.isEmpty() ? QStringLiteral("print") : title;
+  job.title = JobName(title);
   job.copies = choices.copies;
   job.collate = choices.collate;
   job.sides = choices.sides;

@@ -107,8 +107,9 @@ void PrintRulesDialog::List() {
 void PrintRulesDialog::RemoveChosen() {
   QListWidgetItem* item = rules_->currentItem();
   if (!item) return;
-  source_->RemoveRule(FromQString(item->data(kKeyRole).toString()));
+  const bool removed = source_->RemoveRule(FromQString(item->data(kKeyRole).toString()));
   List();
+  if (!removed) said_->setText(texts_.notRemoved);
 }
 
 void PrintRulesDialog::PrintTestLabel() {

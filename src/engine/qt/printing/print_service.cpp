@@ -15,6 +15,7 @@
 
 #include "engine/core/origins.h"
 #include "engine/core/dialog_texts.h"
+#include "engine/core/print_dialog_texts.h"
 #include "engine/core/qt_strings.h"
 #include "engine/cef_print_policy_handler.h"
 #include "engine/qt/dialogs/notice.h"
@@ -237,6 +238,8 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
   CefPrintRequest who;
   who.frameOrigin = FromQString(OriginText(request->initiator()));
   who.mainFrameOrigin = FromQString(OriginText(asker->WebPage()->url()));
+  // As the hook in the engine's world found the frames above it: no page script adds or removes the mark.
+  who.underAnotherSite = query.hasQueryItem(QStringLiteral("framed"));
   CefRefPtr<CefPrintPolicyHandler> policy = asker->PrintPolicyHandler();
   // A print that may go without the dialog meets the print loop's limit only if it comes to one: the paper,
   // which decides, is known once the document is made.
@@ -269,10 +272,13 @@ void PrintService::StartPrint(const QString& token, Entry& entry, const QString&
       return !*refused;
     };
   }
-  // A frame of another site is named after its site: the merchant's own names are not its to give.
+  // A frame of another site is named after its site: the merchant's own names are not its to give, nor his
+  // page's, which an untitled print is given.
+  const QString host = request->initiator().host();
   const QString title = OfThePagesSite(request->initiator(), entry.page->url())
                             ? query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded)
-                            : request->initiator().host();
+                        : host.isEmpty() ? UnnamedSiteTitle(QLocale())
+                                         : host;
   if (assembly.pdf)
     return PrintJob::PrintPdf(std::move(start), QByteArray::fromBase64(assembly.html.toLatin1()), title);
   PrintJob::Snapshot snapshot{

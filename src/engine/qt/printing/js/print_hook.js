@@ -40,6 +40,16 @@
     return chosen;
   }
 
+  // Text as a request carries it: half of an emoji (a page's text or name cut inside one) would stop the
+  // print, and every later one of its frame, so it goes as the replacement character.
+  function wellFormed(text) {
+    return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
+  }
+  // A document's name as far as it is sent, never ending inside an emoji.
+  function nameOf(title) {
+    return wellFormed(title.substring(0, 200).replace(/[\uD800-\uDBFF]$/, ''));
+  }
+
   function isPdf(doc) {
     try { return doc.contentType === 'application/pdf'; } catch (e) { return false; }
   }
@@ -131,11 +141,20 @@
     });
   }
 
+  // Whether a frame of another site is among those |win| is shown in: one such frame may load the merchant's
+  // page that prints itself as often as it likes.
+  function underAnotherSite(win) {
+    try {
+      for (var w = win; w.parent && w.parent !== w; w = w.parent) void w.parent.document.documentElement;
+      return false;
+    } catch (e) { return true; }
+  }
+
   // |byTheEngine|: the person's print key or menu, which the browser has seen itself.
   function print(win, byTheEngine) {
     var state = stateOf(win);
     // Whether the person has just acted in this frame: the browser's print loop limit starts again only then.
-    var active = byTheEngine || activated(win);
+    var active = byTheEngine || activated(win), inAnotherSite = underAnotherSite(win);
     ++state.pending;
     fire(win, 'beforeprint');
     var job = newJob(), title = '', out = senderFor(win), viaOpener = false, turn = takeTurn();
@@ -168,7 +187,7 @@
         if (index === parts) {
           out(job + '/print?parts=' + parts + (viaOpener ? '&opened=1' : '') + (parts ? '' : '&toolarge=1') + (tooLarge ? '&chars=' + text.length : '') +
               (changed ? '&changed=1' : '') + kind +
-              (active ? '&active=1' : '') + '&title=' + encodeURIComponent(title.substring(0, 200)) +
+              (active ? '&active=1' : '') + (inAnotherSite ? '&framed=1' : '') + '&title=' + encodeURIComponent(nameOf(title)) +
               '&base=' + encodeURIComponent(base), finish);
           // Asked for: the next print may follow, its request after this one.
           sent();
@@ -178,7 +197,7 @@
         if (end < text.length && /[\uD800-\uDBFF]/.test(text.charAt(end - 1))) --end;
         var piece = text.substring(offset, end);
         offset = end;
-        out(job + '/part?n=' + (index++) + kind + '&d=' + encodeURIComponent(piece), next);
+        out(job + '/part?n=' + (index++) + kind + '&d=' + encodeURIComponent(wellFormed(piece)), next);
       }
       next(true);
     }
