@@ -8,12 +8,14 @@
 #include <QTest>
 #include <QTemporaryFile>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/qt/printing/direct_batch.h"
 #include "engine/qt/testing.h"
 #include "fake_notification_service.h"
 #include "label_rule_fixture.h"
+#include "silent_print_service.h"
 
 using namespace live;
 
@@ -207,3 +209,37 @@ TEST_F(PrintBatchBoundLive, AwayFromTheWindowTheMerchantIsToldOnTheDesktopWhenTh
 }
 
 }  // namespace
+
+namespace live {
+namespace {
+
+class PrintBatchSilenceLive : public LabelRule {};
+
+// A print service that stops answering mid-day: the batch waits and says why, once, instead of each label
+// finding out for itself minutes later in a dialog of its own; nothing of it is lost, and Cancel drops it.
+TEST_F(PrintBatchSilenceLive, ABatchTheServiceNeverAnswersWaitsSayingSoUntilTheMerchantCancels) {
+  auto silent = std::make_unique<SilentPrintService>();
+  ASSERT_TRUE(silent->Ready());
+  const char* held = "The print service does not answer: paused printing labels 0/3 → label";
+  DialogWatcher watcher({"box:OK"});
+  Js(main, "printLoopBatch(3); true");
+  ASSERT_TRUE(WaitFor([&] { return BatchStatusOf(main) == held; }, 60000)) << BatchStatusOf(main).toStdString();
+  ASSERT_TRUE(WaitFor([&] { return watcher.AllAnswered(); }));
+  ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+  EXPECT_EQ(watcher.SeenDialogs()[0].text.toStdString(), held);
+  auto* cancel = main->View()->window()->findChild<QPushButton*>("batch-cancel");
+  ASSERT_TRUE(cancel && cancel->isVisible());
+  cancel->click();
+  // The two that waited go at once; the one the service holds goes once it lets go, asking nothing.
+  EXPECT_TRUE(WaitFor([&] { return BatchStatusOf(main) == "Printing labels 0/1 → label"; }))
+      << BatchStatusOf(main).toStdString();
+  silent.reset();
+  EXPECT_TRUE(WaitFor([&] {
+    const QString status = BatchStatusOf(main);
+    return status.isEmpty() || status == "Printed 0 labels → label";
+  }, 120000)) << BatchStatusOf(main).toStdString();
+  EXPECT_EQ(watcher.SeenDialogs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace live

@@ -19,6 +19,8 @@ QString BatchStatusText(int sent, int total, const QString& queue, BatchHold hol
     case BatchHold::Bound:
       return chinese ? QStringLiteral("一分钟内已超过 %1 张，").arg(mostPerMinute) + paused
                      : QStringLiteral("Over %1 in a minute: ").arg(mostPerMinute) + paused;
+    case BatchHold::NoAnswer:
+      return chinese ? QStringLiteral("打印服务没有响应，") + paused : QStringLiteral("The print service does not answer: ") + paused;
     case BatchHold::None:
       break;
   }

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Why a batch waits, if it does.
-enum class BatchHold { None, Merchant, Trouble, Bound };
+// NoAnswer: the print service has not answered the batch's send for a while.
+enum class BatchHold { None, Merchant, Trouble, Bound, NoAnswer };
 
 // "正在打印面单 37/200 → label", or why it waits there; "已打印 200 张面单 → label" once all are sent.
 // |mostPerMinute| is the bound that holds a batch printing faster.

@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr qint64 kMinuteMs = 60000;
+// A label reaches a queue that answers in well under a second; a service silent this long has hung, and the
+// batch waits rather than let each label find that out for itself (libcups gives up only after minutes).
+constexpr int kNoAnswerMs = 15000;
 // How long a batch that has sent all it had waits for more before it says it is done.
 constexpr int kQuietMs = 1500;
 // How long the status says the batch is done before it goes.
@@ -79,17 +82,19 @@ void DirectBatches::Next(const PrintHost* key) {
   }
   batch.sentTimes.push_back(now);
   batch.sending = true;
+  const unsigned send = ++batch.sends;
   Item item = std::move(batch.waiting.front());
   batch.waiting.pop_front();
+  QTimer::singleShot(kNoAnswerMs, this, [this, key, send] { NoAnswer(key, send); });
   auto sent = std::make_shared<Sent>(std::move(item.sent));
   errands_.Run<Sending>(
-      [job = item.job, pdf = std::move(item.pdf)] {
+      [job = item.job, pdf = item.pdf] {
         Sending sending{SendToQueue(job, pdf), std::nullopt};
         // A stopped queue takes jobs and holds them: the batch waits with it rather than pile up there.
         if (sending.sent.failure.isEmpty()) sending.trouble = QueueTrouble(job.printer);
         return sending;
       },
-      [this, key, job = item.job, sent](Sending sending) {
+      [this, key, job = item.job, pdf = item.pdf, sent](Sending sending) {
         const auto found = batches_.find(key);
         if (found != batches_.end()) {
           Batch& batch = found->second;
@@ -99,7 +104,18 @@ void DirectBatches::Next(const PrintHost* key) {
             batch.followed.insert(sending.sent.job);
             // Followed without a window: the batch tells its troubles, once.
             follower_->Follow({job.printer, sending.sent.job, job.title});
+            // The service answered after all: the batch goes on by itself.
+            if (batch.hold == BatchHold::NoAnswer) batch.hold = BatchHold::None;
             if (sending.trouble) Troubled({job.printer, sending.sent.job, job.title}, *sending.trouble);
+          } else if (batch.hold == BatchHold::NoAnswer) {
+            // Not lost: it waits at the head of the batch for the merchant's Resume, or goes with Cancel.
+            batch.waiting.push_front(Item{job, pdf, std::move(*sent)});
+            return ShowStatus(batch);
+          } else if (batch.droppedAt) {
+            // Cancelled while the service kept it waiting: it goes with the rest, asking nothing.
+            --batch.total;
+            ShowStatus(batch);
+            return (*sent)(QueueSent{0, QStringLiteral("cancelled"), false, true});
           } else {
             --batch.total;  // asked in the dialog instead
           }
@@ -109,6 +125,18 @@ void DirectBatches::Next(const PrintHost* key) {
         // Last: a print that falls back to the dialog asks from here.
         (*sent)(sending.sent);
       });
+}
+
+void DirectBatches::NoAnswer(const PrintHost* key, unsigned send) {
+  const auto found = batches_.find(key);
+  if (found == batches_.end()) return;
+  Batch& batch = found->second;
+  if (!batch.sending || batch.sends != send || batch.hold != BatchHold::None) return;
+  batch.hold = BatchHold::NoAnswer;
+  ShowStatus(batch);
+  const QString text = BatchStatusText(batch.sent, batch.total, batch.printer, batch.hold, QLocale(), mostPerMinute_);
+  TellOver(batch.asker, text);
+  TellIfAway(batch, text);
 }
 
 void DirectBatches::Hold(const PrintHost* key, BatchHold hold) {

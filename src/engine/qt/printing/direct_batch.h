@@ -49,6 +49,7 @@ class DirectBatches : public QObject {
     QString printer;
     std::deque<Item> waiting;
     bool sending = false;
+    unsigned sends = 0;  // sends begun: a late word of the service's is matched to the one it answers
     BatchHold hold = BatchHold::None;
     int sent = 0;
     int total = 0;
@@ -64,6 +65,8 @@ class DirectBatches : public QObject {
   struct Sending;
   void Next(const PrintHost* key);
   void Hold(const PrintHost* key, BatchHold hold);
+  // The service has not answered send |send| of the batch: the batch waits, and the merchant is told once.
+  void NoAnswer(const PrintHost* key, unsigned send);
   void Cancel(const PrintHost* key);
   void ShowStatus(Batch& batch);
   void Troubled(const FollowedJob& job, PrintTrouble trouble);

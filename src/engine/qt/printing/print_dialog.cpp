@@ -143,6 +143,7 @@ QWidget* PrintDialog::MakeChoices() {
   fromNowOn_->hide();
   auto* note = new QLabel(proposal_.note, choices);
   note->setObjectName(QStringLiteral("direct-note"));
+  note->setTextFormat(Qt::PlainText);  // it names a queue from the rules file, which is text, never markup
   note->setWordWrap(true);
   note->setVisible(!proposal_.note.isEmpty());
 
