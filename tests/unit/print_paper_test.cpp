@@ -103,6 +103,8 @@ TEST(DirectPrintTexts, TheBatchStatusSaysHowFarAndWhyItWaits) {
        "打印机有问题，已暂停打印面单 1/50 → LABEL"},
       {10, 12, engine::BatchHold::Bound, "Over 10 in a minute: paused printing labels 10/12 → LABEL",
        "一分钟内已超过 10 张，已暂停打印面单 10/12 → LABEL"},
+      {0, 3, engine::BatchHold::NoAnswer, "The print service does not answer: paused printing labels 0/3 → LABEL",
+       "打印服务没有响应，已暂停打印面单 0/3 → LABEL"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(engine::BatchStatusText(c.sent, c.total, "LABEL", c.hold, english, 10).toStdString(), c.english);
