@@ -177,7 +177,7 @@ def batch_run(name, service, launch, open_poll, count, server, memory_fns, dry=F
     """One batch: |launch()| starts the program and gives (process, the labels window's finder). |dry|: the page
     makes and removes its frames but prints nothing. |trace|: (windows_of) for marks after minimising and after
     the C library's free heap is returned."""
-    tree, memory = memory_fns
+    tree, memory, kill = memory_fns
     jobs_before, outputs_before = set(service.jobs()), set(service.outputs())
     process, labels_window = launch()
     try:
@@ -241,20 +241,11 @@ def batch_run(name, service, launch, open_poll, count, server, memory_fns, dry=F
         if dry:
             stages["batch done"] = done_wall - wall0
     finally:
-        kill(process, tree)
+        kill(process)
     faults, shapes, sample = check_batch(service, jobs_before, outputs_before, count) if not dry else ([], set(), {})
     return {"name": name + (" (dry)" if dry else ""), "time": done_wall - wall0, "spool": sum(v[1] for v in jobs.values()),
             "jobs": len(jobs), "before": before, "after": after, "gap": gap, "gap_from": gap_from,
             "polls": len(inside) - 2, "stages": stages, "timeline": timeline, "faults": faults, "shapes": shapes, "sample": sample}
-
-
-def kill(process, tree):
-    for pid in reversed(tree(process.pid)):
-        try:
-            os.kill(pid, 9)
-        except OSError:
-            pass
-    process.wait()
 
 
 def labels(count, runs, ctx, shape="frames", programs=("merchpane", "chromium"), trace=False, extra_env=None):
@@ -323,10 +314,10 @@ def merchpane_run(service, count, ctx, shape, trace, extra_env=None):
     try:
         # The page opens the poll's window itself: the program lets a merchant's page do so.
         return batch_run("merchpane" + (f" ({shape})" if shape == "loop" else ""), service, launch, lambda: None, count,
-                         client.server, (ctx["tree"], ctx["memory"]), dry=shape == "dry",
+                         client.server, (ctx["tree"], ctx["memory"], ctx["kill"]), dry=shape == "dry",
                          trace=trace and ctx["windows_of"])
     finally:
-        client.process.poll() is None and kill(client.process, ctx["tree"])
+        client.process.poll() is None and ctx["kill"](client.process)
         client.stop()
 
 
@@ -356,7 +347,7 @@ def chromium_run(service, count, ctx, shape, trace):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     try:
         return batch_run("chromium kiosk" + (f" ({shape})" if shape == "loop" else ""), service, launch, open_poll, count,
-                         server, (ctx["tree"], ctx["memory"]), dry=shape == "dry", trace=trace and ctx["windows_of"])
+                         server, (ctx["tree"], ctx["memory"], ctx["kill"]), dry=shape == "dry", trace=trace and ctx["windows_of"])
     finally:
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)

@@ -706,7 +706,7 @@ def main():
                 "poll": lambda: minimised_polls(args.minutes), "sizes": lambda: print_sizes([int(n) for n in args.sizes.split(",")], args.runs),
                 "queue": lambda: print_queue(args.runs),
                 "labels": lambda: labels_bench.labels(args.labels, args.runs, {
-                    "root": ROOT, "Server": Server, "Merchpane": Merchpane, "windows_of": windows_of, "tree": tree,
+                    "root": ROOT, "Server": Server, "Merchpane": Merchpane, "windows_of": windows_of, "tree": tree, "kill": kill_tree,
                     "memory": memory, "environment": environment, "base": f"http://127.0.0.1:{PORT}"},
                     args.label_shape, args.label_programs.split(","), args.label_trace,
                     dict(e.split("=", 1) for e in args.label_env))}

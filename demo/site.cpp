@@ -148,6 +148,8 @@ void DemoSite::Serve(const QHttpServerRequest& request, QHttpServerResponder&& r
   }
   if (path == "/member/home.jhtml") return Reply(responder, Status::Ok, html, PageFile("home.html"));
   if (path == "/demo/style.css") return Reply(responder, Status::Ok, "text/css; charset=utf-8", PageFile("style.css"));
+  if (path == "/demo/code128.js")
+    return Reply(responder, Status::Ok, "text/javascript; charset=utf-8", PageFile("code128.js"));
   // A rule only its own stylesheet gives, fetched anew each time: a printed copy shows its mark once the
   // sheet has come.
   if (path == "/demo/print-mark.css")
