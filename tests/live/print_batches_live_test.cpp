@@ -171,11 +171,15 @@ TEST_F(PrintBatchBoundLive, MoreThanTheBoundInAMinuteHoldTheRestUntilTheMerchant
   EXPECT_EQ(sent, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   ASSERT_FALSE(NthPrinted(service, 10).isEmpty());
   EXPECT_EQ(batches.StatusOf(main).toStdString(), held);
+  // The page goes on printing while the batch is held: twice the bound waits, the rest goes unprinted.
+  sent.clear();
+  SendLabels(batches, 20);
+  EXPECT_EQ(sent, std::vector<int>({-19, -20}));
   Resume();
-  ASSERT_FALSE(NthPrinted(service, 12).isEmpty());
-  EXPECT_EQ(sent, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  EXPECT_TRUE(WaitFor([&] { return batches.StatusOf(main) == "Printed 12 labels → label"; }))
+  ASSERT_FALSE(NthPrinted(service, 20).isEmpty());
+  EXPECT_TRUE(WaitFor([&] { return batches.StatusOf(main).toStdString() == "Over 10 in a minute: paused printing labels 20/30 → label"; }, 120000))
       << batches.StatusOf(main).toStdString();
+  EXPECT_EQ(sent.size(), 12u);  // the two refused and the ten sent
 }
 
 // While the window is minimised, the batch says on the desktop that it waits and, once, that it is done;

@@ -53,6 +53,10 @@ void DirectBatches::Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const 
     batch.sent = batch.total = 0;
     batch.overruled = false;
   }
+  // A held batch whose page keeps printing: what waits is kept in memory, so beyond twice the minute's bound
+  // the rest is dropped as cancelled, as the page's print loop would be without a rule.
+  if (batch.hold != BatchHold::None && batch.waiting.size() >= size_t(2 * mostPerMinute_))
+    return sent(QueueSent{0, QStringLiteral("cancelled"), false, true});
   batch.printer = job.printer;
   batch.endTold = false;
   batch.waiting.push_back(Item{job, pdf, std::move(sent)});
