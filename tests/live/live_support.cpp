@@ -34,9 +34,14 @@ namespace {
 // CTest stops a live test at 180 s; its waits give up 10 s before, leaving time to say which one failed.
 constexpr qint64 kTestTimeMs = 170000;
 QElapsedTimer testClock;
+
+// Restarted as each test starts: run by hand, one process runs many.
+class TestClock : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { testClock.start(); }
+};
 }  // namespace
 
-void StartTestClock() { testClock.start(); }
+void StartTestClock() { ::testing::UnitTest::GetInstance()->listeners().Append(new TestClock); }
 
 qint64 TestTimeLeftMs() { return testClock.isValid() ? kTestTimeMs - testClock.elapsed() : kTestTimeMs; }
 

@@ -24,7 +24,7 @@ namespace live {
 // Polls the event loop until |condition| holds; false after |timeoutMs|, or sooner once the test's own time
 // (TestTimeLeftMs) has run out, so waits that add up past CTest's limit fail with their message.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
-// Starts the time one test has for all its waits: a little under CTest's limit for a live test.
+// Gives each test, as it starts, the time it has for all its waits: a little under CTest's limit for a live test.
 void StartTestClock();
 qint64 TestTimeLeftMs();
 

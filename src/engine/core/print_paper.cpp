@@ -3,6 +3,8 @@
 #include <QPageSize>
 #include <cmath>
 
+#include "engine/core/suggested_name.h"
+
 namespace engine {
 
 namespace {
@@ -42,8 +44,7 @@ QString PrintFileName(const QString& title) {
   // Not hidden, not a folder's name.
   while (name.startsWith(u'.')) name.remove(0, 1);
   name = name.trimmed();
-  while (name.toUtf8().size() > kMaxNameBytes) name.chop(1);
-  if (name.size() && name.back().isHighSurrogate()) name.chop(1);
+  name = FitBytes(name, kMaxNameBytes);
   if (name.isEmpty()) name = QStringLiteral("print");
   return name + QStringLiteral(".pdf");
 }

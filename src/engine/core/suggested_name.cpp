@@ -15,7 +15,8 @@ bool Unsafe(char32_t c) {
   return QChar::category(c) == QChar::Other_Format;
 }
 
-// Cuts |text| to at most |bytes| UTF-8 bytes without splitting a character.
+}  // namespace
+
 QString FitBytes(const QString& text, int bytes) {
   QString out;
   int used = 0;
@@ -27,8 +28,6 @@ QString FitBytes(const QString& text, int bytes) {
   }
   return out;
 }
-
-}  // namespace
 
 QString SafeSuggestedName(const QString& suggested) {
   QString name;

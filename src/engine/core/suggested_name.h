@@ -10,6 +10,8 @@ namespace engine {
 // kept; an empty result is "download".
 QString SafeSuggestedName(const QString& suggested);
 
+// |text| cut to at most |bytes| UTF-8 bytes without splitting a character.
+QString FitBytes(const QString& text, int bytes);
 // |name| cut to the 255 UTF-8 bytes a file system takes for one name, its extension kept.
 QString FitFileName(const QString& name);
 

@@ -1,5 +1,5 @@
-// For the live tests only, which look at the running engine's services from outside: the program's own
-// code never includes this, and its parts are handed their services where they are made. Each is null
+// For the live tests only, which look at the running engine's services from outside; defined beside the
+// engine's entry points, and no part of the engine calls them: parts are handed their services where made. Each is null
 // while the engine is not running.
 #pragma once
 

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWebEngineView>
 #include <optional>
-#include <vector>
 
 #include "engine/qt/accessibility/web_node_sweep.h"
 #include "engine/qt/browser/browser_impl.h"

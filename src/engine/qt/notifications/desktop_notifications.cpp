@@ -94,8 +94,9 @@ DesktopNotifications::DesktopNotifications(QWebEngineProfile& profile, Names nam
 void DesktopNotifications::Equip(QWebEnginePage* page, CefRefPtr<NotificationHost> host) {
   pages_.push_back({page, std::move(host)});
   // The browser is let go of with its page.
-  connect(page, &QObject::destroyed, this, [this, page] {
-    const auto gone = [page](const Equipped& e) { return !e.page || e.page == page; };
+  connect(page, &QObject::destroyed, this, [this] {
+    // The page's pointer already reads null here.
+    const auto gone = [](const Equipped& e) { return !e.page; };
     pages_.erase(std::remove_if(pages_.begin(), pages_.end(), gone), pages_.end());
   });
   QWebEngineScript hook;

@@ -16,6 +16,9 @@ constexpr qint64 kMinuteMs = 60000;
 // A label reaches a queue that answers in well under a second; a service silent this long has hung, and the
 // batch waits rather than let each label find that out for itself (libcups gives up only after minutes).
 constexpr int kNoAnswerMs = 15000;
+
+// What a print the batch drops unsent is answered: the page hears it as cancelled, as by the merchant.
+QueueSent Cancelled() { return QueueSent{0, QStringLiteral("cancelled"), false, true}; }
 // How long a batch that has sent all it had waits for more before it says it is done.
 constexpr int kQuietMs = 1500;
 // How long the status says the batch is done before it goes.
@@ -43,7 +46,7 @@ void DirectBatches::Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const 
   // The rest of a cancelled batch, its documents made after the merchant's Cancel, goes with it.
   if (batch.droppedAt && clock_.elapsed() - *batch.droppedAt <= kDoneShownMs) {
     batch.droppedAt = clock_.elapsed();
-    return sent(QueueSent{0, QStringLiteral("cancelled"), false, true});
+    return sent(Cancelled());
   }
   batch.droppedAt.reset();
   // A print once the last batch's end has been said starts a new count; one sooner adds to it (the frames of
@@ -56,7 +59,7 @@ void DirectBatches::Send(CefRefPtr<PrintHost> asker, const QueueJob& job, const 
   // A held batch whose page keeps printing: what waits is kept in memory, so beyond twice the minute's bound
   // the rest is dropped as cancelled, as the page's print loop would be without a rule.
   if (batch.hold != BatchHold::None && batch.waiting.size() >= size_t(2 * mostPerMinute_))
-    return sent(QueueSent{0, QStringLiteral("cancelled"), false, true});
+    return sent(Cancelled());
   batch.printer = job.printer;
   batch.endTold = false;
   batch.waiting.push_back(Item{job, pdf, std::move(sent)});
@@ -119,7 +122,7 @@ void DirectBatches::Next(const PrintHost* key) {
             // Cancelled while the service kept it waiting: it goes with the rest, asking nothing.
             --batch.total;
             ShowStatus(batch);
-            return (*sent)(QueueSent{0, QStringLiteral("cancelled"), false, true});
+            return (*sent)(Cancelled());
           } else {
             --batch.total;  // asked in the dialog instead
           }
@@ -168,7 +171,7 @@ void DirectBatches::Cancel(const PrintHost* key) {
   batch.total = batch.sent + (batch.sending ? 1 : 0);
   batch.droppedAt = clock_.elapsed();
   ShowStatus(batch);
-  for (Item& item : dropped) item.sent(QueueSent{0, QStringLiteral("cancelled"), false, true});
+  for (Item& item : dropped) item.sent(Cancelled());
 }
 
 void DirectBatches::ShowStatus(Batch& batch) {

@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include "engine/core/suggested_name.h"
+
 namespace engine {
 
 namespace {
 
 // The print service refuses a job whose name is longer than this in UTF-8, or holds a control character.
-constexpr qsizetype kMaxJobNameBytes = 255;
+constexpr int kMaxJobNameBytes = 255;
 
 // The document's name as the print service takes it: control characters as spaces, a long one cut between
 // characters.
@@ -16,8 +18,7 @@ QString JobName(const QString& title) {
   QString name = title.isEmpty() ? QStringLiteral("print") : title;
   for (QChar& c : name)
     if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
-  while (name.toUtf8().size() > kMaxJobNameBytes) name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
-  return name;
+  return FitBytes(name, kMaxJobNameBytes);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/qt/printing/print_turns.h"
 
-#include <vector>
-
 namespace engine {
 
 PrintTurns::Ticket PrintTurns::Enter() {
@@ -35,11 +33,9 @@ void PrintTurns::WhenTurn(Ticket ticket, QObject* context, int patienceMs, std::
   }
 }
 
+// Only prints still holding their place wait, so only the first of them can be free to go.
 void PrintTurns::Release() {
-  std::vector<Ticket> ready;
-  for (const auto& [ticket, waiter] : waiting_)
-    if (!EarlierHeld(ticket)) ready.push_back(ticket);
-  for (Ticket ticket : ready) Go(ticket);
+  if (!held_.empty()) Go(*held_.begin());
 }
 
 void PrintTurns::Go(Ticket ticket) {

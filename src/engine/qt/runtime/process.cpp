@@ -79,9 +79,10 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> app, void*) {
     CefRefPtr<CefSchemeRegistrar> registrar(new NoCustomSchemes);
     app->OnRegisterCustomSchemes(registrar);
   }
-  // A thread of its own only where no sandbox has to find the process with one thread, and no zygote forks it.
+  // Renderers keep the heap a batch or a closed window freed. A thread of their own only where no sandbox has
+  // to find the process with one thread (a zygote's children have none either).
   if (HasSwitch(args.instance->argc, args.instance->argv, "--no-sandbox") &&
-      !HasSwitch(args.instance->argc, args.instance->argv, "--type=zygote"))
+      HasSwitch(args.instance->argc, args.instance->argv, "--type=renderer"))
     engine::ReturnQuietHeap();
   QCoreApplication core(args.instance->argc, args.instance->argv);
   return QtWebEngineCore::processMain(args.instance->argc, const_cast<const char**>(args.instance->argv));

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+#define MERCHPANE_QUIET_HEAP 1
 #include <malloc.h>
 #endif
 
@@ -25,22 +26,20 @@ size_t Distance(size_t a, size_t b) { return a > b ? a - b : b - a; }
 }  // namespace
 
 void ReturnQuietHeap() {
-#if defined(__GLIBC__)
+#if MERCHPANE_QUIET_HEAP
   std::thread([] {
     size_t lastUsed = 0;
-    size_t usedAtReturn = 0;
-    bool returned = false;
+    // The heap listed as free once the last was handed back: it stays listed so, and only more is worth a walk.
+    size_t freeAfterReturn = 0;
     for (;;) {
       std::this_thread::sleep_for(kLookEvery);
       const struct mallinfo2 heap = mallinfo2();
       const size_t used = heap.uordblks;
       const bool quiet = Distance(used, lastUsed) < kQuiet;
       lastUsed = used;
-      // Handed back once per quiet spell: the free heap stays listed as free after it has gone back.
-      if (quiet && heap.fordblks > kWorthReturning && (!returned || Distance(used, usedAtReturn) >= kQuiet)) {
+      if (quiet && heap.fordblks > freeAfterReturn + kWorthReturning) {
         malloc_trim(0);
-        returned = true;
-        usedAtReturn = used;
+        freeAfterReturn = mallinfo2().fordblks;
       }
     }
   }).detach();
